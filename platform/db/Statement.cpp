@@ -128,13 +128,14 @@ struct Statement::Impl {
     std::vector<Column> inCols;
     std::vector<Column> outCols;
     unsigned outLength = 0;
+    Ptr<Firebird::IMessageMetadata> boundMeta;
+    std::vector<std::pair<size_t, qsizetype>> boundSignature;
 
     explicit Impl(Database& db) : database(db) {}
 
     // Builds the input message for `params`, each value sent in its own type so
     // the engine converts (and checks sizes) itself.
-    std::pair<Ptr<Firebird::IMessageMetadata>, std::vector<unsigned char>> bind(
-        const std::vector<Value>& params, fb::Status& st)
+    std::vector<unsigned char> bind(const std::vector<Value>& params, fb::Status& st)
     {
         if (params.size() != inCols.size())
             throw DbError(QStringLiteral("パラメータの数が合いません (%1 / %2)。")
@@ -151,32 +152,21 @@ struct Statement::Impl {
                 values[i] = database.writeBlob(*b);
         }
         std::vector<QByteArray> texts(values.size());
-        Ptr<Firebird::IMetadataBuilder> builder(inMeta->getBuilder(&st));
+        std::vector<std::pair<size_t, qsizetype>> signature(values.size());
         for (unsigned i = 0; i < values.size(); ++i) {
-            const Value& v = values[i];
-            if (std::holds_alternative<QDate>(v)) {
-                builder->setType(&st, i, SQL_TYPE_DATE);
-                builder->setLength(&st, i, sizeof(ISC_DATE));
-            } else if (std::holds_alternative<double>(v)) {
-                builder->setType(&st, i, SQL_DOUBLE);
-                builder->setScale(&st, i, 0);
-                builder->setLength(&st, i, sizeof(double));
-            } else if (const auto* s = std::get_if<QString>(&v)) {
+            if (const auto* s = std::get_if<QString>(&values[i]))
                 texts[i] = s->toUtf8();
-                builder->setType(&st, i, SQL_VARYING);
-                builder->setCharSet(&st, i, kCharsetUtf8);
-                builder->setLength(&st, i, std::max<unsigned>(1, texts[i].size()));
-            } else if (const auto* b = std::get_if<QByteArray>(&v)) {
+            else if (const auto* b = std::get_if<QByteArray>(&values[i]))
                 texts[i] = *b;
-                builder->setType(&st, i, SQL_VARYING);
-                builder->setCharSet(&st, i, kCharsetOctets);
-                builder->setLength(&st, i, std::max<unsigned>(1, texts[i].size()));
-            } else if (std::holds_alternative<BlobRef>(v)) {
-                builder->setType(&st, i, SQL_BLOB);
-                builder->setLength(&st, i, sizeof(ISC_QUAD));
-            }
+            signature[i] = {values[i].index(), texts[i].size()};
         }
-        Ptr<Firebird::IMessageMetadata> meta(builder->getMetadata(&st));
+        // Repeated runs with values of the same types and sizes (a detail table
+        // following its master) reuse the message layout.
+        if (!boundMeta || signature != boundSignature) {
+            boundMeta = layout(values, texts, st);
+            boundSignature = std::move(signature);
+        }
+        Firebird::IMessageMetadata* meta = boundMeta.get();
         std::vector<unsigned char> buf(meta->getMessageLength(&st), 0);
         for (unsigned i = 0; i < values.size(); ++i) {
             const Value& v = values[i];
@@ -196,7 +186,36 @@ struct Statement::Impl {
                 std::memcpy(p, &r->id, sizeof r->id);
             }
         }
-        return {std::move(meta), std::move(buf)};
+        return buf;
+    }
+
+    Ptr<Firebird::IMessageMetadata> layout(const std::vector<Value>& values,
+                                           const std::vector<QByteArray>& texts, fb::Status& st)
+    {
+        Ptr<Firebird::IMetadataBuilder> builder(inMeta->getBuilder(&st));
+        for (unsigned i = 0; i < values.size(); ++i) {
+            const Value& v = values[i];
+            if (std::holds_alternative<QDate>(v)) {
+                builder->setType(&st, i, SQL_TYPE_DATE);
+                builder->setLength(&st, i, sizeof(ISC_DATE));
+            } else if (std::holds_alternative<double>(v)) {
+                builder->setType(&st, i, SQL_DOUBLE);
+                builder->setScale(&st, i, 0);
+                builder->setLength(&st, i, sizeof(double));
+            } else if (std::holds_alternative<QString>(v)) {
+                builder->setType(&st, i, SQL_VARYING);
+                builder->setCharSet(&st, i, kCharsetUtf8);
+                builder->setLength(&st, i, std::max<unsigned>(1, texts[i].size()));
+            } else if (std::holds_alternative<QByteArray>(v)) {
+                builder->setType(&st, i, SQL_VARYING);
+                builder->setCharSet(&st, i, kCharsetOctets);
+                builder->setLength(&st, i, std::max<unsigned>(1, texts[i].size()));
+            } else if (std::holds_alternative<BlobRef>(v)) {
+                builder->setType(&st, i, SQL_BLOB);
+                builder->setLength(&st, i, sizeof(ISC_QUAD));
+            }
+        }
+        return Ptr<Firebird::IMessageMetadata>(builder->getMetadata(&st));
     }
 };
 
@@ -233,10 +252,10 @@ Row Statement::execute(const std::vector<Value>& params)
     Row row;
     fb::guarded([&] {
         fb::Status st;
-        auto [meta, in] = d->bind(params, st);
+        std::vector<unsigned char> in = d->bind(params, st);
         std::vector<unsigned char> out(d->outLength);
         const bool hasOutput = !d->outCols.empty();
-        d->stmt->execute(&st, d->database.transaction().handle(), meta.get(),
+        d->stmt->execute(&st, d->database.transaction().handle(), in.empty() ? nullptr : d->boundMeta.get(),
                          in.empty() ? nullptr : in.data(), hasOutput ? d->outMeta.get() : nullptr,
                          hasOutput ? out.data() : nullptr);
         if (hasOutput) {
@@ -251,9 +270,10 @@ void Statement::select(const std::vector<Value>& params, const std::function<voi
 {
     fb::guarded([&] {
         fb::Status st;
-        auto [meta, in] = d->bind(params, st);
+        std::vector<unsigned char> in = d->bind(params, st);
         Ptr<Firebird::IResultSet> rs(d->stmt->openCursor(&st, d->database.transaction().handle(),
-                                                         meta.get(), in.empty() ? nullptr : in.data(),
+                                                         in.empty() ? nullptr : d->boundMeta.get(),
+                                                         in.empty() ? nullptr : in.data(),
                                                          d->outMeta.get(), 0));
         std::vector<unsigned char> out(d->outLength);
         while (rs->fetchNext(&st, out.data()) == Firebird::IStatus::RESULT_OK) {

@@ -311,11 +311,12 @@ bool Table::locate(const QString& fieldName, const Value& value)
     settle();
     fire(beforeScroll);
     int found = -1;
-    for (int i = 0; i < recordCount(); ++i) {
-        if (compareValues(valueAt(i, *field), value) == 0) {
-            found = i;
-            break;
-        }
+    for (int i = 0; i < recordCount() && found < 0; ++i) {
+        // Stored columns are compared in place: this runs over every row.
+        const bool equal = field->isLookup()
+                               ? compareValues(valueAt(i, *field), value) == 0
+                               : compareValues(storedValue(i, *field), value) == 0;
+        if (equal) found = i;
     }
     if (found >= 0) {
         m_cur = found;
@@ -609,6 +610,11 @@ Value Table::valueAt(int row, const Field& field) const
         const Field* key = findField(field.lookupKeyField());
         return key ? lookup(field, valueAt(row, *key)) : Value(std::monostate{});
     }
+    return storedValue(row, field);
+}
+
+const Value& Table::storedValue(int row, const Field& field) const
+{
     const Row& r = (row == m_cur && isEditing()) ? m_buffer : m_rows[row];
     return r[1 + field.column()];
 }

@@ -162,6 +162,7 @@ private:
     int findRow(const QByteArray& key) const;
     void setCurrentValue(Field& field, Value v);
     Value lookup(const Field& field, const Value& key) const;
+    const Value& storedValue(int row, const Field& field) const;
     QByteArray readBlob(const Field& field, const Value& v) const;
     Statement& statement(const QString& sql);
     void detectPrimaryKey();

@@ -1,0 +1,308 @@
+// dabrena-bench FOLDER [REPEATS]: times the data layer on a generated book
+// (see dabrena-bench-generate) side by side with the cheapest honest way to do
+// the same work through Firebird's API directly, in the same run and on the
+// same connection. Prints a Markdown table.
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+
+#include <firebird/Interface.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+using db::FieldType;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Figure {
+    double min = 0, median = 0;
+};
+
+Figure measure(int repeats, const std::function<void()>& setup, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        if (setup) setup();
+        const auto t0 = Clock::now();
+        work();
+        times.push_back(ms(Clock::now() - t0));
+    }
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+long rssKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+std::unique_ptr<db::Table> diaryTable(db::Database& database)
+{
+    auto t = std::make_unique<db::Table>(database, QStringLiteral("JPDIARY"));
+    t->addField(FieldType::Date, QStringLiteral("IBTableDiaryDATE"), QStringLiteral("DATE"))->setRequired(true);
+    t->addField(FieldType::String, QStringLiteral("IBTableDiaryWEATHER"), QStringLiteral("WEATHER"), 160);
+    t->addField(FieldType::String, QStringLiteral("IBTableDiaryRECEIVED"), QStringLiteral("RECEIVED"), 320);
+    t->addField(FieldType::String, QStringLiteral("IBTableDiarySENT"), QStringLiteral("SENT"), 320);
+    t->addField(FieldType::Memo, QStringLiteral("IBTableDiaryDIARY"), QStringLiteral("DIARY"));
+    t->addField(FieldType::Blob, QStringLiteral("IBTableDiaryPICTURE"), QStringLiteral("PICTURE"));
+    t->setOrderBy({QStringLiteral("DATE")});
+    return t;
+}
+
+std::unique_ptr<db::Table> kinsenTable(db::Database& database, db::DataSource* master)
+{
+    auto t = std::make_unique<db::Table>(database, QStringLiteral("KINSEN"));
+    t->addField(FieldType::Date, QStringLiteral("DATE"), QStringLiteral("DATE"))->setRequired(true);
+    t->addField(FieldType::FixedChar, QStringLiteral("CODE"), QStringLiteral("CODE"), 16)->setRequired(true);
+    t->addField(FieldType::String, QStringLiteral("TEKIYOU"), QStringLiteral("TEKIYOU"), 120);
+    t->addField(FieldType::Float, QStringLiteral("NYUUKIN"), QStringLiteral("NYUUKIN"));
+    t->addField(FieldType::Float, QStringLiteral("SHUKKIN"), QStringLiteral("SHUKKIN"));
+    t->addField(FieldType::Float, QStringLiteral("ZANDAKA"), QStringLiteral("ZANDAKA"));
+    t->setOrderBy({QStringLiteral("DATE")});
+    if (master) t->setMaster(master, QStringLiteral("DATE"), QStringLiteral("DATE"));
+    return t;
+}
+
+// The baseline: Firebird's API with no layer of ours in between.
+class Raw {
+public:
+    explicit Raw(db::Database& database) : m_database(database) {}
+
+    // Prepares `sql` and fetches every row into one reused buffer; returns the row count.
+    int selectAll(const char* sql, const std::vector<ISC_DATE>& dates = {})
+    {
+        Firebird::ThrowStatusWrapper st(master()->getStatus());
+        auto* tra = m_database.transaction().handle();
+        Firebird::IStatement* stmt = m_database.attachment()->prepare(
+            &st, tra, 0, sql, SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&st);
+        Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
+        std::vector<unsigned char> buf(out->getMessageLength(&st));
+        std::vector<unsigned char> inBuf(in->getMessageLength(&st));
+        int rows = 0;
+        const size_t runs = dates.empty() ? 1 : dates.size();
+        for (size_t r = 0; r < runs; ++r) {
+            if (!dates.empty()) {
+                std::memcpy(inBuf.data() + in->getOffset(&st, 0), &dates[r], sizeof(ISC_DATE));
+                *reinterpret_cast<short*>(inBuf.data() + in->getNullOffset(&st, 0)) = 0;
+            }
+            Firebird::IResultSet* rs = stmt->openCursor(&st, tra, in, dates.empty() ? nullptr : inBuf.data(), out, 0);
+            while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK) ++rows;
+            rs->close(&st);
+        }
+        in->release();
+        out->release();
+        stmt->free(&st);
+        st.dispose();
+        return rows;
+    }
+
+    // UPDATE JPDIARY SET WEATHER = ? WHERE DATE = ?, each made durable at once.
+    void updateWeather(const std::vector<ISC_DATE>& dates)
+    {
+        Firebird::ThrowStatusWrapper st(master()->getStatus());
+        auto* tra = m_database.transaction().handle();
+        Firebird::IStatement* stmt = m_database.attachment()->prepare(
+            &st, tra, 0, "UPDATE JPDIARY SET WEATHER = ? WHERE \"DATE\" = ?", SQL_DIALECT_V6, 0);
+        Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
+        std::vector<unsigned char> buf(in->getMessageLength(&st), 0);
+        for (size_t i = 0; i < dates.size(); ++i) {
+            const QByteArray w = QStringLiteral("晴れ %1").arg(i).toUtf8();
+            unsigned char* p = buf.data() + in->getOffset(&st, 0);
+            const unsigned short n = static_cast<unsigned short>(w.size());
+            std::memcpy(p, &n, sizeof n);
+            std::memcpy(p + sizeof n, w.constData(), n);
+            std::memcpy(buf.data() + in->getOffset(&st, 1), &dates[i], sizeof(ISC_DATE));
+            stmt->execute(&st, tra, in, buf.data(), nullptr, nullptr);
+            tra->commitRetaining(&st);
+        }
+        in->release();
+        stmt->free(&st);
+        st.dispose();
+    }
+
+private:
+    static Firebird::IMaster* master() { return Firebird::fb_get_master_interface(); }
+    db::Database& m_database;
+};
+
+ISC_DATE iscDate(const QDate& d)
+{
+    return static_cast<ISC_DATE>(d.toJulianDay() - 2400001);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: dabrena-bench FOLDER [REPEATS]\n";
+        return 2;
+    }
+    const int repeats = args.size() > 1 ? args[1].toInt() : 5;
+    db::ConnectionParams params;
+    params.database = QDir(args[0]).filePath(QStringLiteral("DABRENA.FDB"));
+    params.user = QStringLiteral("SYSDBA");
+
+    try {
+        db::Database database;
+        database.open(params);
+        Raw raw(database);
+        const char* diarySql =
+            "SELECT RDB$DB_KEY, \"DATE\", WEATHER, RECEIVED, SENT, DIARY, PICTURE FROM JPDIARY ORDER BY \"DATE\"";
+        const char* cashSql =
+            "SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, ZANDAKA FROM KINSEN ORDER BY \"DATE\"";
+
+        out << "| operation | ours min / median (ms) | baseline | baseline min / median (ms) | ratio (median) |\n";
+        out << "|---|---:|---|---:|---:|\n";
+        auto row = [&](const QString& what, Figure ours, const QString& base, Figure theirs) {
+            out << "| " << what << " | " << QString::number(ours.min, 'f', 1) << " / "
+                << QString::number(ours.median, 'f', 1) << " | " << base << " | "
+                << QString::number(theirs.min, 'f', 1) << " / " << QString::number(theirs.median, 'f', 1)
+                << " | " << QString::number(ours.median / std::max(theirs.median, 1e-6), 'f', 2) << "x |\n";
+            out.flush();
+        };
+
+        // Memory first, before any other table has grown the heap.
+        std::unique_ptr<db::Table> diary, cash;
+        std::unique_ptr<db::DataSource> source;
+        std::unique_ptr<db::Table> detail;
+        const long rssBefore = rssKiB();
+        diary = diaryTable(database);
+        cash = kinsenTable(database, nullptr);
+        source = std::make_unique<db::DataSource>(diary.get());
+        detail = kinsenTable(database, source.get());
+        diary->open();
+        detail->open();
+        cash->open();
+        const long rssAfter = rssKiB();
+        const int days = diary->recordCount();
+        const int lines = cash->recordCount();
+        detail.reset();
+        source.reset();
+
+        row(QStringLiteral("open the diary table"),
+            measure(repeats, [&] { diary = diaryTable(database); }, [&] { diary->open(); }),
+            QStringLiteral("raw SELECT of the same rows"),
+            measure(repeats, nullptr, [&] { raw.selectAll(diarySql); }));
+        row(QStringLiteral("open the cash list table"),
+            measure(repeats, [&] { cash = kinsenTable(database, nullptr); }, [&] { cash->open(); }),
+            QStringLiteral("raw SELECT of the same rows"),
+            measure(repeats, nullptr, [&] { raw.selectAll(cashSql); }));
+
+        row(QStringLiteral("open the book (diary, day's lines, cash list)"),
+            measure(repeats,
+                    [&] {
+                        detail.reset();
+                        source.reset();
+                        diary = diaryTable(database);
+                        cash = kinsenTable(database, nullptr);
+                        source = std::make_unique<db::DataSource>(diary.get());
+                        detail = kinsenTable(database, source.get());
+                    },
+                    [&] {
+                        diary->open();
+                        detail->open();
+                        cash->open();
+                    }),
+            QStringLiteral("raw SELECT of diary and cash rows"),
+            measure(repeats, nullptr, [&] {
+                raw.selectAll(diarySql);
+                raw.selectAll(cashSql);
+            }));
+
+        QRandomGenerator rng(7);
+        std::vector<QDate> targets;
+        std::vector<ISC_DATE> targetKeys;
+        for (int i = 0; i < 1000; ++i) {
+            const QDate d = QDate(1995, 1, 1).addDays(rng.bounded(days));
+            targets.push_back(d);
+            targetKeys.push_back(iscDate(d));
+        }
+        row(QStringLiteral("locate 1,000 days (day's lines following)"),
+            measure(repeats, nullptr, [&] {
+                for (const QDate& d : targets) diary->locate(QStringLiteral("DATE"), d);
+            }),
+            QStringLiteral("1,000 keyed SELECTs of the day and its lines"),
+            measure(repeats, nullptr, [&] {
+                raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", WEATHER, RECEIVED, SENT, DIARY, PICTURE FROM JPDIARY WHERE \"DATE\" = ?",
+                              targetKeys);
+                raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, ZANDAKA FROM KINSEN WHERE \"DATE\" = ?",
+                              targetKeys);
+            }));
+
+        row(QStringLiteral("step next through all days, controls disabled"),
+            measure(repeats, nullptr, [&] {
+                diary->disableControls();
+                diary->first();
+                while (!diary->eof()) diary->next();
+                diary->enableControls();
+            }),
+            QStringLiteral("raw SELECT of all days"), measure(repeats, nullptr, [&] { raw.selectAll(diarySql); }));
+
+        std::vector<ISC_DATE> allDays;
+        for (int i = 0; i < days; ++i) allDays.push_back(iscDate(QDate(1995, 1, 1).addDays(i)));
+        row(QStringLiteral("step next through all days, day's lines following"),
+            measure(1, nullptr, [&] {
+                diary->first();
+                while (!diary->eof()) diary->next();
+            }),
+            QStringLiteral("a keyed SELECT of each day's lines"),
+            measure(1, nullptr, [&] {
+                raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, ZANDAKA FROM KINSEN WHERE \"DATE\" = ?",
+                              allDays);
+            }));
+
+        std::vector<ISC_DATE> editKeys(allDays.begin(), allDays.begin() + 1000);
+        row(QStringLiteral("post 1,000 edits, each committed"),
+            measure(1, [&] { diary->first(); }, [&] {
+                for (int i = 0; i < 1000; ++i) {
+                    diary->edit();
+                    diary->fieldByName(QStringLiteral("WEATHER"))->setAsString(QStringLiteral("曇り %1").arg(i));
+                    diary->post();
+                    diary->next();
+                }
+            }),
+            QStringLiteral("1,000 raw UPDATEs, each committed"),
+            measure(1, nullptr, [&] { raw.updateWeather(editKeys); }));
+
+        out << "\nBook: " << days << " days, " << lines << " cash lines. Memory held by the open book "
+            << "(diary, day's lines, cash list): " << (rssAfter - rssBefore) / 1024 << " MiB of resident set "
+            << "(" << rssAfter / 1024 << " MiB in all).\n";
+        detail.reset();
+        source.reset();
+        database.close();
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "failed: " << e.message() << "\n";
+        return 1;
+    } catch (const Firebird::FbException&) {
+        QTextStream(stderr) << "failed in the baseline\n";
+        return 1;
+    }
+    return 0;
+}

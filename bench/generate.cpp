@@ -1,0 +1,101 @@
+// dabrena-bench-generate FOLDER [--pictures N]: writes a 30-year book
+// (1995-01-01 to 2024-12-31: 10,958 days with diary text, 110,000 cash lines,
+// 40 subjects, optionally N pictures of about 2 MB) into FOLDER/DABRENA.FDB.
+
+#include "data/Schema.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+namespace {
+
+QString diaryText(QRandomGenerator& rng, const QDate& d)
+{
+    static const QStringList phrases = {
+        QStringLiteral("朝から良い天気だった。"), QStringLiteral("駅前の本屋で新刊を買った。"),
+        QStringLiteral("夕方、近所を散歩した。"), QStringLiteral("仕事が忙しく帰りが遅くなった。"),
+        QStringLiteral("友人から手紙が届いた。"), QStringLiteral("庭の梅が咲き始めた。"),
+        QStringLiteral("夕食は鍋にした。"),       QStringLiteral("雨で一日家にいた。"),
+    };
+    QString text = d.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n");
+    const int n = 5 + static_cast<int>(rng.bounded(20));
+    for (int i = 0; i < n; ++i) text += phrases[static_cast<int>(rng.bounded(phrases.size()))];
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QStringList args = app.arguments().mid(1);
+    int pictures = 0;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--pictures")); i >= 0 && i + 1 < args.size()) {
+        pictures = args[i + 1].toInt();
+        args.remove(i, 2);
+    }
+    if (args.size() != 1) {
+        QTextStream(stderr) << "usage: dabrena-bench-generate FOLDER [--pictures N]\n";
+        return 2;
+    }
+    QDir().mkpath(args[0]);
+    db::ConnectionParams params;
+    params.database = QDir(args[0]).filePath(data::Schema::kDatabaseFileName);
+    params.user = QStringLiteral("SYSDBA");
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        data::Schema::createDatabaseFile(params);
+        db::Database database;
+        database.open(params);
+        QRandomGenerator rng(20231210);
+        {
+            db::Statement subject(database, QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES (?, ?)"));
+            for (int i = 0; i < 40; ++i)
+                subject.execute({QString::number(100 + i * 10), QStringLiteral("勘定科目その%1").arg(i + 1)});
+        }
+        const QDate start(1995, 1, 1), end(2024, 12, 31);
+        const int days = static_cast<int>(start.daysTo(end)) + 1;
+        constexpr int kLines = 110000;
+        db::Statement diary(database, QStringLiteral(
+            "INSERT INTO JPDIARY (\"DATE\", WEATHER, RECEIVED, SENT, DIARY, PICTURE) VALUES (?, ?, ?, ?, ?, ?)"));
+        db::Statement cash(database, QStringLiteral(
+            "INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN) VALUES (?, ?, ?, ?, ?)"));
+        static const QStringList weathers = {QStringLiteral("晴れ"), QStringLiteral("曇り"),
+                                             QStringLiteral("雨"), QStringLiteral("晴れ時々曇り")};
+        int lines = 0;
+        for (int i = 0; i < days; ++i) {
+            const QDate d = start.addDays(i);
+            db::Value picture = std::monostate{};
+            if (pictures > 0 && i % (days / pictures + 1) == 0) {
+                QByteArray bytes(1024 * 1024 + static_cast<int>(rng.bounded(2 * 1024 * 1024)), Qt::Uninitialized);
+                for (char& c : bytes) c = static_cast<char>(rng.generate());
+                picture = bytes;
+            }
+            diary.execute({d, weathers[i % weathers.size()], i % 7 == 0 ? db::Value(QStringLiteral("はがき")) : db::Value(),
+                           i % 11 == 0 ? db::Value(QStringLiteral("小包")) : db::Value(), diaryText(rng, d), picture});
+            // Spread the lines evenly over the days: 10 or 11 a day.
+            const int target = static_cast<int>(static_cast<qint64>(kLines) * (i + 1) / days);
+            for (; lines < target; ++lines) {
+                const bool in = rng.bounded(10) == 0;
+                const double amount = 100.0 * (1 + rng.bounded(100));
+                cash.execute({d, QString::number(100 + rng.bounded(40) * 10), QStringLiteral("買い物 %1").arg(lines),
+                              in ? db::Value(amount * 10) : db::Value(), in ? db::Value() : db::Value(amount)});
+            }
+        }
+        database.close();
+        out << "wrote " << days << " days, " << lines << " cash lines, " << pictures << " pictures to "
+            << params.database << " in " << timer.elapsed() << " ms\n";
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "failed: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
