@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "tests/support/DiaryTables.h"
 
 #include <firebird/Interface.h>
 
@@ -20,8 +21,6 @@
 #include <chrono>
 #include <functional>
 #include <vector>
-
-using db::FieldType;
 
 namespace {
 
@@ -56,33 +55,6 @@ long rssKiB()
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
     return 0;
-}
-
-std::unique_ptr<db::Table> diaryTable(db::Database& database)
-{
-    auto t = std::make_unique<db::Table>(database, QStringLiteral("JPDIARY"));
-    t->addField(FieldType::Date, QStringLiteral("IBTableDiaryDATE"), QStringLiteral("DATE"))->setRequired(true);
-    t->addField(FieldType::String, QStringLiteral("IBTableDiaryWEATHER"), QStringLiteral("WEATHER"), 160);
-    t->addField(FieldType::String, QStringLiteral("IBTableDiaryRECEIVED"), QStringLiteral("RECEIVED"), 320);
-    t->addField(FieldType::String, QStringLiteral("IBTableDiarySENT"), QStringLiteral("SENT"), 320);
-    t->addField(FieldType::Memo, QStringLiteral("IBTableDiaryDIARY"), QStringLiteral("DIARY"));
-    t->addField(FieldType::Blob, QStringLiteral("IBTableDiaryPICTURE"), QStringLiteral("PICTURE"));
-    t->setOrderBy({QStringLiteral("DATE")});
-    return t;
-}
-
-std::unique_ptr<db::Table> kinsenTable(db::Database& database, db::DataSource* master)
-{
-    auto t = std::make_unique<db::Table>(database, QStringLiteral("KINSEN"));
-    t->addField(FieldType::Date, QStringLiteral("DATE"), QStringLiteral("DATE"))->setRequired(true);
-    t->addField(FieldType::FixedChar, QStringLiteral("CODE"), QStringLiteral("CODE"), 16)->setRequired(true);
-    t->addField(FieldType::String, QStringLiteral("TEKIYOU"), QStringLiteral("TEKIYOU"), 120);
-    t->addField(FieldType::Float, QStringLiteral("NYUUKIN"), QStringLiteral("NYUUKIN"));
-    t->addField(FieldType::Float, QStringLiteral("SHUKKIN"), QStringLiteral("SHUKKIN"));
-    t->addField(FieldType::Float, QStringLiteral("ZANDAKA"), QStringLiteral("ZANDAKA"));
-    t->setOrderBy({QStringLiteral("DATE")});
-    if (master) t->setMaster(master, QStringLiteral("DATE"), QStringLiteral("DATE"));
-    return t;
 }
 
 // The baseline: Firebird's API with no layer of ours in between.
@@ -193,10 +165,10 @@ int main(int argc, char* argv[])
         std::unique_ptr<db::DataSource> source;
         std::unique_ptr<db::Table> detail;
         const long rssBefore = rssKiB();
-        diary = diaryTable(database);
-        cash = kinsenTable(database, nullptr);
+        diary = testsupport::makeDiaryTable(database);
+        cash = testsupport::makeKinsenTable(database, nullptr, nullptr);
         source = std::make_unique<db::DataSource>(diary.get());
-        detail = kinsenTable(database, source.get());
+        detail = testsupport::makeKinsenTable(database, source.get(), nullptr);
         diary->open();
         detail->open();
         cash->open();
@@ -207,11 +179,11 @@ int main(int argc, char* argv[])
         source.reset();
 
         row(QStringLiteral("open the diary table"),
-            measure(repeats, [&] { diary = diaryTable(database); }, [&] { diary->open(); }),
+            measure(repeats, [&] { diary = testsupport::makeDiaryTable(database); }, [&] { diary->open(); }),
             QStringLiteral("raw SELECT of the same rows"),
             measure(repeats, nullptr, [&] { raw.selectAll(diarySql); }));
         row(QStringLiteral("open the cash list table"),
-            measure(repeats, [&] { cash = kinsenTable(database, nullptr); }, [&] { cash->open(); }),
+            measure(repeats, [&] { cash = testsupport::makeKinsenTable(database, nullptr, nullptr); }, [&] { cash->open(); }),
             QStringLiteral("raw SELECT of the same rows"),
             measure(repeats, nullptr, [&] { raw.selectAll(cashSql); }));
 
@@ -220,10 +192,10 @@ int main(int argc, char* argv[])
                     [&] {
                         detail.reset();
                         source.reset();
-                        diary = diaryTable(database);
-                        cash = kinsenTable(database, nullptr);
+                        diary = testsupport::makeDiaryTable(database);
+                        cash = testsupport::makeKinsenTable(database, nullptr, nullptr);
                         source = std::make_unique<db::DataSource>(diary.get());
-                        detail = kinsenTable(database, source.get());
+                        detail = testsupport::makeKinsenTable(database, source.get(), nullptr);
                     },
                     [&] {
                         diary->open();

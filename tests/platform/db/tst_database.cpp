@@ -38,6 +38,13 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Switches a database file between read-only and read-write with gfix.
+int setMode(const QString& path, const char* mode)
+{
+    return QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-mode"), QString::fromLatin1(mode),
+                                                      QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+}
+
 }  // namespace
 
 void TstDatabase::postedLineSurvivesCrash()
@@ -104,10 +111,7 @@ void TstDatabase::readOnlyDatabaseRefusesWrites()
         auto database = file.connect();
         database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\") VALUES ('2024-01-01')"));
     }
-    QCOMPARE(QProcess::execute(QStringLiteral("gfix"),
-                               {QStringLiteral("-mode"), QStringLiteral("read_only"), QStringLiteral("-user"),
-                                QStringLiteral("SYSDBA"), file.path()}),
-             0);
+    QCOMPARE(setMode(file.path(), "read_only"), 0);
     {
         db::Database database;
         bool refused = false;
@@ -131,10 +135,7 @@ void TstDatabase::readOnlyDatabaseRefusesWrites()
         }
         QVERIFY(refused);
     }
-    QCOMPARE(QProcess::execute(QStringLiteral("gfix"),
-                               {QStringLiteral("-mode"), QStringLiteral("read_write"), QStringLiteral("-user"),
-                                QStringLiteral("SYSDBA"), file.path()}),
-             0);
+    QCOMPARE(setMode(file.path(), "read_write"), 0);
     auto database = file.connect();
     QCOMPARE(count(*database, QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE WEATHER IS NOT NULL")), 0);
 }
