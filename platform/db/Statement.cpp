@@ -237,16 +237,6 @@ Statement::Statement(Database& database, const QString& sql) : d(std::make_uniqu
 
 Statement::~Statement() = default;
 
-int Statement::columnCount() const
-{
-    return static_cast<int>(d->outCols.size());
-}
-
-QString Statement::columnName(int index) const
-{
-    return d->outCols.at(static_cast<size_t>(index)).name;
-}
-
 Row Statement::execute(const std::vector<Value>& params)
 {
     Row row;

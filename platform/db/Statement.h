@@ -33,9 +33,6 @@ public:
     // Rows touched by the last execute().
     quint64 affectedRows();
 
-    int columnCount() const;
-    QString columnName(int index) const;
-
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
