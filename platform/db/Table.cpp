@@ -427,20 +427,10 @@ void Table::writeRow()
                   .arg(quote(m_tableName), columns.join(QStringLiteral(", ")),
                        marks.join(QStringLiteral(", ")));
     } else {
-        QStringList sets, where;
+        QStringList sets;
         for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
-        if (m_primaryKey.empty()) {
-            where << QStringLiteral("RDB$DB_KEY = ?");
-            params.push_back(stored.front());
-        } else {
-            for (int k : m_primaryKey) {
-                where << quote(m_columns[k]->fieldName()) + QStringLiteral(" = ?");
-                params.push_back(stored[1 + k]);
-            }
-        }
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                  .arg(quote(m_tableName), sets.join(QStringLiteral(", ")),
-                       where.join(QStringLiteral(" AND ")));
+                  .arg(quote(m_tableName), sets.join(QStringLiteral(", ")), rowCondition(stored, params));
     }
     Row result = statement(sql + returning).execute(params);
     if (result.empty() || isNull(result.front()))
@@ -500,22 +490,26 @@ void Table::remove()
     fire(afterScroll);
 }
 
+QString Table::rowCondition(const Row& stored, std::vector<Value>& params) const
+{
+    // The stored key values, not the pending ones: an edit may change the key itself.
+    if (m_primaryKey.empty()) {
+        params.push_back(stored.front());
+        return QStringLiteral("RDB$DB_KEY = ?");
+    }
+    QStringList where;
+    for (int k : m_primaryKey) {
+        where << quote(m_columns[k]->fieldName()) + QStringLiteral(" = ?");
+        params.push_back(stored[1 + k]);
+    }
+    return where.join(QStringLiteral(" AND "));
+}
+
 void Table::deleteRow()
 {
-    const Row& stored = m_rows[m_cur];
-    QStringList where;
     std::vector<Value> params;
-    if (m_primaryKey.empty()) {
-        where << QStringLiteral("RDB$DB_KEY = ?");
-        params.push_back(stored.front());
-    } else {
-        for (int k : m_primaryKey) {
-            where << quote(m_columns[k]->fieldName()) + QStringLiteral(" = ?");
-            params.push_back(stored[1 + k]);
-        }
-    }
-    Statement& s = statement(QStringLiteral("DELETE FROM %1 WHERE %2")
-                                 .arg(quote(m_tableName), where.join(QStringLiteral(" AND "))));
+    const QString where = rowCondition(m_rows[m_cur], params);
+    Statement& s = statement(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quote(m_tableName), where));
     s.execute(params);
     if (s.affectedRows() == 0)
         throw DbError(QStringLiteral("このレコードは既に他で削除されています。"));

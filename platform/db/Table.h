@@ -169,6 +169,8 @@ private:
     QString selectSql() const;
     void writeRow();
     void deleteRow();
+    // WHERE condition naming the stored row, its values appended to `params`.
+    QString rowCondition(const Row& stored, std::vector<Value>& params) const;
 
     Database& m_database;
     QString m_tableName;
