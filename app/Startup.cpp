@@ -1,0 +1,55 @@
+#include "app/Startup.h"
+
+#include "app/FormSplash.h"
+#include "app/PlaceholderMainWindow.h"
+#include "app/SignalCloser.h"
+#include "data/DtmDabrena.h"
+#include "data/StartupAborted.h"
+#include "platform/db/DbError.h"
+#include "platform/widgets/AppInfo.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FontSubstitutes.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+
+namespace app {
+
+int Startup::run(const QStringList& arguments)
+{
+    widgets::installFontSubstitutes();
+
+    auto splash = std::make_unique<TFormSplash>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    widgets::AppInfo::setHelpFile(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("DabrenaFB.chm")));
+    widgets::AppInfo::setTitle(QStringLiteral("だぶれなFB"));
+
+    std::unique_ptr<data::TDtmDabrena> dataModule;
+    try {
+        dataModule = std::make_unique<data::TDtmDabrena>(arguments.value(1));
+    } catch (const data::StartupAborted&) {
+        return 1;
+    } catch (const db::DbError& e) {
+        // A table after the diary would not open: the program cannot work
+        // without it, so it ends after showing the engine's text.
+        widgets::Dialogs::applicationError(e.message());
+        return 1;
+    }
+
+    auto mainWindow = std::make_unique<PlaceholderMainWindow>();
+    splash.reset();
+
+    mainWindow->show();
+    SignalCloser closer(mainWindow.get());
+    const int status = QApplication::exec();
+    mainWindow.reset();
+    dataModule.reset();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace data {
+
+// Shared by the windows.
+extern QString TableDir;          // data folder: DABRENA.FDB and TekiHist.items
+extern QString IniDir;            // report layout folder
+extern QDate DiaryDate;           // day of the current diary record
+extern QDate KinsenItiranDate;    // day of the current line of the cash list
+
+class TDtmDabrena;
+// Set as soon as the data module is allocated, cleared when it goes.
+extern TDtmDabrena* DtmDabrena;
+
+// The data module: the one owner of the connection, its transaction, the five
+// table objects over JPDIARY, KAMOKU and KINSEN, and the data sources the
+// windows bind to.
+class TDtmDabrena : public QObject {
+    Q_OBJECT
+public:
+    // Declares every table, field and data source, then runs DataModuleCreate.
+    // `folderArgument` is the program's first argument (empty when none). A
+    // fatal start-up failure has shown its message and throws StartupAborted;
+    // a failure to open a table after the diary throws its DbError.
+    explicit TDtmDabrena(const QString& folderArgument, QObject* parent = nullptr);
+    ~TDtmDabrena() override;
+
+    // Decides the data folders, points the connection at the database file
+    // and opens everything.
+    void DataModuleCreate();
+    void AllTableSQLOpen();
+
+    void IBTableDiaryAfterScroll(db::Table& dataSet);
+    void IBTableDiaryBeforeScroll(db::Table& dataSet);
+
+    // The file the connection opens: TableDir + "/DABRENA.FDB".
+    QString databaseName() const { return m_databaseName; }
+
+    // Declared first: goes last, after every table over it.
+    db::Database IBDatabaseDabrena;
+    db::Transaction& IBTransactionDabrena;
+
+    std::unique_ptr<db::Table> IBTableDiary;
+    db::Field* IBTableDiaryDATE = nullptr;
+    db::Field* IBTableDiaryWEATHER = nullptr;
+    db::Field* IBTableDiaryRECEIVED = nullptr;
+    db::Field* IBTableDiarySENT = nullptr;
+    db::Field* IBTableDiaryDIARY = nullptr;
+    db::Field* IBTableDiaryPICTURE = nullptr;
+
+    std::unique_ptr<db::Table> IBTableKamoku;
+    db::Field* IBTableKamokuCODE = nullptr;
+    db::Field* IBTableKamokuKAMOKU = nullptr;
+
+    std::unique_ptr<db::Table> IBTableKinsen;
+    db::Field* DateField1 = nullptr;
+    db::Field* IBStringField3 = nullptr;
+    db::Field* WideStringField1 = nullptr;
+    db::Field* IBStringField4 = nullptr;
+    db::Field* FloatField1 = nullptr;
+    db::Field* FloatField2 = nullptr;
+    db::Field* FloatField3 = nullptr;
+
+    std::unique_ptr<db::Table> IBTableKamokuItiran;
+    db::Field* IBStringField1 = nullptr;
+    db::Field* IBStringField2 = nullptr;
+
+    std::unique_ptr<db::Table> IBTableKinsenItiran;
+    db::Field* IBTableKinsenItiranDATE = nullptr;
+    db::Field* IBTableKinsenItiranCODE = nullptr;
+    db::Field* IBTableKinsenItiranKAMOKU = nullptr;
+    db::Field* IBTableKinsenItiranNYUUKIN = nullptr;
+    db::Field* IBTableKinsenItiranTEKIYOU = nullptr;
+    db::Field* IBTableKinsenItiranSHUKKIN = nullptr;
+    db::Field* IBTableKinsenItiranZANDAKA = nullptr;
+
+    // Declared after the tables: unbound before the tables go.
+    std::unique_ptr<db::DataSource> DsrDiary;
+    std::unique_ptr<db::DataSource> DsrKinsen;
+    std::unique_ptr<db::DataSource> DsrKamonku;
+    std::unique_ptr<db::DataSource> DsrKinsenItiran;
+    std::unique_ptr<db::DataSource> DsrKamokuItiran;
+
+signals:
+    // The diary arrived on a record; the main window, once it exists, follows
+    // with its date picker.
+    void diaryScrolled(const QDate& date);
+
+private:
+    void declareTables();
+    void declareDataSources();
+    std::unique_ptr<db::Table> makeTable(const QString& objectName, const QString& tableName);
+
+    QString m_folderArgument;
+    QString m_databaseName;
+};
+
+}  // namespace data

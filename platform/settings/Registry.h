@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace settings {
+
+// The current user's keyed settings store: keys named by backslash paths
+// ("Software\Morlith\DabrenaFB\..."), each holding named string or binary
+// values. Names compare without regard to case, as on Windows.
+//
+// The whole store is one file; every change is written to a temporary file
+// that then replaces the store, so a crash mid-write never damages it. Each
+// access reads the file afresh, so nothing stale is kept between accesses.
+class Registry {
+public:
+    // $XDG_CONFIG_HOME/DabrenaFB/registry.json (~/.config when unset), unless
+    // setStorePath() named another file.
+    static QString storePath();
+    // Points every Registry at another file; an empty path restores the default.
+    static void setStorePath(const QString& path);
+
+    // Opens the key `path`: below the current key, or below the root when it
+    // starts with a backslash or no key is open. With `create`, the key and its missing parents are made; without it a
+    // missing key gives false.
+    bool openKey(const QString& path, bool create);
+    void closeKey();
+    QString currentPath() const { return m_current; }
+
+    bool keyExists(const QString& path) const;
+    bool valueExists(const QString& name) const;
+    // A missing value reads as empty; a value of the other type is an error.
+    QString readString(const QString& name) const;
+    QByteArray readBinary(const QString& name) const;
+    void writeString(const QString& name, const QString& value);
+    void writeBinary(const QString& name, const QByteArray& bytes);
+    // False when there was no such value.
+    bool deleteValue(const QString& name);
+    // Removes the key with its values and subkeys; false when it did not exist.
+    bool deleteKey(const QString& path);
+    QStringList valueNames() const;
+    QStringList keyNames() const;
+
+private:
+    // `path` from the current key, or from the root when it starts with a backslash.
+    QString resolve(const QString& path) const;
+    void put(const QString& name, bool binary, const QString& text, const QByteArray& bytes);
+
+    QString m_current;  // empty: the root
+};
+
+}  // namespace settings

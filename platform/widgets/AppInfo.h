@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace widgets {
+
+// Application-wide values set once at start-up.
+class AppInfo {
+public:
+    // Caption of the boxes for errors no handler caught. Kept apart from Qt's
+    // display name, which the window system would append to every window title.
+    static QString title();
+    static void setTitle(const QString& title);
+
+    static QString helpFile();
+    static void setHelpFile(const QString& path);
+};
+
+}  // namespace widgets

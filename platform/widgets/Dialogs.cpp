@@ -1,0 +1,116 @@
+#include "platform/widgets/Dialogs.h"
+
+#include "platform/widgets/AppInfo.h"
+
+#include <QAbstractButton>
+
+namespace widgets {
+
+namespace {
+
+// Qt's own button texts are English unless translations are installed; the
+// program speaks Japanese everywhere.
+QString buttonText(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return QStringLiteral("OK");
+    case QMessageBox::Cancel: return QStringLiteral("キャンセル");
+    case QMessageBox::Yes: return QStringLiteral("はい(&Y)");
+    case QMessageBox::No: return QStringLiteral("いいえ(&N)");
+    case QMessageBox::Abort: return QStringLiteral("中止(&A)");
+    case QMessageBox::Retry: return QStringLiteral("再試行(&R)");
+    case QMessageBox::Ignore: return QStringLiteral("無視(&I)");
+    default: return {};
+    }
+}
+
+QMessageBox::Icon icon(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Confirmation: return QMessageBox::Question;
+    case MessageKind::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class RealDialogs : public DialogService {
+public:
+    QMessageBox::StandardButton message(QWidget* parent, const MessageRequest& request) override
+    {
+        QMessageBox box(icon(request.kind), request.caption,
+                        QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        request.buttons, parent);
+        box.setObjectName(QStringLiteral("MessageBox"));
+        for (QAbstractButton* b : box.buttons()) {
+            const QString text = buttonText(box.standardButton(b));
+            if (!text.isEmpty()) b->setText(text);
+        }
+        if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+};
+
+RealDialogs g_realDialogs;
+DialogService* g_service = nullptr;
+
+}  // namespace
+
+DialogService& Dialogs::service()
+{
+    return g_service ? *g_service : g_realDialogs;
+}
+
+void Dialogs::setService(DialogService* service)
+{
+    g_service = service;
+}
+
+QString Dialogs::caption(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning: return QStringLiteral("警告");
+    case MessageKind::Information: return QStringLiteral("情報");
+    case MessageKind::Confirmation: return QStringLiteral("確認");
+    case MessageKind::Error: return QStringLiteral("エラー");
+    }
+    return {};
+}
+
+QMessageBox::StandardButton Dialogs::message(MessageKind kind, const QString& text,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton, QWidget* parent)
+{
+    return service().message(parent, MessageRequest{kind, caption(kind), text, buttons, defaultButton});
+}
+
+void Dialogs::warning(const QString& text, QWidget* parent)
+{
+    message(MessageKind::Warning, text, QMessageBox::Ok, QMessageBox::NoButton, parent);
+}
+
+void Dialogs::information(const QString& text, QWidget* parent)
+{
+    message(MessageKind::Information, text, QMessageBox::Ok, QMessageBox::NoButton, parent);
+}
+
+void Dialogs::error(const QString& text, QWidget* parent)
+{
+    message(MessageKind::Error, text, QMessageBox::Ok, QMessageBox::NoButton, parent);
+}
+
+bool Dialogs::confirm(const QString& text, QWidget* parent)
+{
+    return message(MessageKind::Confirmation, text, QMessageBox::Ok | QMessageBox::Cancel,
+                   QMessageBox::NoButton, parent)
+        == QMessageBox::Ok;
+}
+
+void Dialogs::applicationError(const QString& text, QWidget* parent)
+{
+    service().message(parent, MessageRequest{MessageKind::Error, AppInfo::title(),
+                                             text, QMessageBox::Ok, QMessageBox::NoButton});
+}
+
+}  // namespace widgets

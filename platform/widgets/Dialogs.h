@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace widgets {
+
+enum class MessageKind { Warning, Information, Confirmation, Error };
+
+struct MessageRequest {
+    MessageKind kind = MessageKind::Information;
+    QString caption;
+    // Line breaks may be written "\r\n", as the program's texts have them.
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Shows the program's modal dialogs. The program's own service shows real
+// windows; tests install one that records the texts and answers as scripted.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // The button the user pressed.
+    virtual QMessageBox::StandardButton message(QWidget* parent, const MessageRequest& request) = 0;
+};
+
+// Every message box of the program goes through here.
+class Dialogs {
+public:
+    static DialogService& service();
+    // Installs another service; nullptr brings back the real dialogs.
+    static void setService(DialogService* service);
+
+    // The kind's caption: "警告", "情報", "確認" or "エラー".
+    static QString caption(MessageKind kind);
+
+    static QMessageBox::StandardButton message(
+        MessageKind kind, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton, QWidget* parent = nullptr);
+    static void warning(const QString& text, QWidget* parent = nullptr);
+    static void information(const QString& text, QWidget* parent = nullptr);
+    static void error(const QString& text, QWidget* parent = nullptr);
+    // OK / Cancel; true for OK.
+    static bool confirm(const QString& text, QWidget* parent = nullptr);
+    // The box for errors no handler caught: the error's own text under the
+    // application's title.
+    static void applicationError(const QString& text, QWidget* parent = nullptr);
+};
+
+}  // namespace widgets

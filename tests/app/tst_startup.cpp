@@ -1,0 +1,140 @@
+#include "app/Startup.h"
+#include "data/DtmDabrena.h"
+#include "data/Schema.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+// Records, with each message, which windows were on screen when it showed.
+class WatchingDialogs : public ScriptedDialogs {
+public:
+    QMessageBox::StandardButton message(QWidget* parent, const widgets::MessageRequest& request) override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) visibleAtMessage << w->objectName();
+        }
+        return ScriptedDialogs::message(parent, request);
+    }
+    QStringList visibleAtMessage;
+};
+
+QStringList visibleWindows()
+{
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) names << w->objectName();
+    }
+    return names;
+}
+
+// Runs `step` once the main window is on screen, from the event loop.
+void whenMainWindowShown(std::function<void()> step)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (!visibleWindows().contains(QStringLiteral("FormDabrena"))) return;
+        timer->deleteLater();
+        timer->stop();
+        step();
+    });
+    timer->start(10);
+}
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", m_home->path().toUtf8());
+        qunsetenv("USERPROFILE");
+        settings::Registry::setStorePath(m_home->filePath(QStringLiteral("registry.json")));
+    }
+
+    void cleanup()
+    {
+        settings::Registry::setStorePath({});
+        m_home.reset();
+    }
+
+    void missingDatabaseEndsAfterTheMessage()
+    {
+        WatchingDialogs dialogs;
+        const int status = app::Startup::run({QStringLiteral("DabrenaFB")});
+        QCOMPARE(status, 1);
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("データベースをオープンできませんでした。\r\n終了します。")});
+        QCOMPARE(dialogs.shown().first().kind, widgets::MessageKind::Warning);
+        // The splash was up while the database opened; no window is left.
+        QCOMPARE(dialogs.visibleAtMessage, QStringList{QStringLiteral("FormSplash")});
+        QCOMPARE(visibleWindows(), QStringList());
+        const QDir table(tableDir());
+        QVERIFY(table.exists());
+        QCOMPARE(table.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QVERIFY(!QDir(m_home->filePath(QStringLiteral("Documents/DabrenaFB/INI"))).exists());
+        QVERIFY(!data::DtmDabrena);
+    }
+
+    void sigtermClosesTheWindowAndKeepsThePendingDay()
+    {
+        createDatabase(tableDir());
+        ScriptedDialogs dialogs;
+        QStringList seen;
+        whenMainWindowShown([&] {
+            seen = visibleWindows();
+            db::Table& diary = *data::DtmDabrena->IBTableDiary;
+            diary.append();
+            data::DtmDabrena->IBTableDiaryDATE->setAsDate(QDate(2026, 12, 13));
+            data::DtmDabrena->IBTableDiaryWEATHER->setAsString(QStringLiteral("晴れ"));
+            std::raise(SIGTERM);
+        });
+        const int status = app::Startup::run({QStringLiteral("DabrenaFB")});
+        QCOMPARE(status, 0);
+        QCOMPARE(seen, QStringList{QStringLiteral("FormDabrena")});
+        QCOMPARE(dialogs.texts(), QStringList());
+        QVERIFY(!data::DtmDabrena);
+
+        db::Database database;
+        database.open(params(tableDir()));
+        db::Table diary(database, QStringLiteral("JPDIARY"));
+        db::Field* weather = diary.addField(db::FieldType::String, QStringLiteral("W"), QStringLiteral("WEATHER"), 160);
+        diary.open();
+        QCOMPARE(diary.recordCount(), 1);
+        QCOMPARE(weather->asString(), QStringLiteral("晴れ"));
+    }
+
+private:
+    QString tableDir() const { return m_home->filePath(QStringLiteral("Documents/DabrenaFB/Table")); }
+
+    static db::ConnectionParams params(const QString& folder)
+    {
+        db::ConnectionParams p;
+        p.database = QDir(folder).filePath(data::Schema::kDatabaseFileName);
+        p.user = QStringLiteral("SYSDBA");
+        return p;
+    }
+
+    static void createDatabase(const QString& folder)
+    {
+        QVERIFY(QDir().mkpath(folder));
+        data::Schema::createDatabaseFile(params(folder));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

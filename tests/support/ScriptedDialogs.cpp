@@ -1,0 +1,34 @@
+#include "tests/support/ScriptedDialogs.h"
+
+namespace testsupport {
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    widgets::Dialogs::setService(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    widgets::Dialogs::setService(nullptr);
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList texts;
+    for (const Shown& s : m_shown) texts << s.text;
+    return texts;
+}
+
+QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, const widgets::MessageRequest& request)
+{
+    m_shown << Shown{request.kind, request.caption, request.text};
+    if (!m_answers.isEmpty()) return m_answers.takeFirst();
+    if (request.defaultButton != QMessageBox::NoButton) return request.defaultButton;
+    for (int bit = 0; bit < 32; ++bit) {
+        const auto button = static_cast<QMessageBox::StandardButton>(1u << bit);
+        if (request.buttons.testFlag(button)) return button;
+    }
+    return QMessageBox::NoButton;
+}
+
+}  // namespace testsupport
