@@ -2,9 +2,12 @@
 
 #include "platform/widgets/ShadowLabel.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace app {
 
@@ -46,11 +49,13 @@ widgets::ShadowLabel* TFormSplash::addLabel(const QString& name, const QString& 
 {
     auto* label = new widgets::ShadowLabel(text, Panel1);
     label->setObjectName(name);
-    label->setGeometry(geometry);
     QFont font(face);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     label->setFont(font);
+    // The face standing in for the stored one may run wider: never cut the text.
+    const int width = std::max(geometry.width(), QFontMetrics(font).horizontalAdvance(text) + shadow + 2);
+    label->setGeometry(geometry.x(), geometry.y(), width, geometry.height());
     label->setShadowColor(QColor(192, 192, 192));
     label->setShadowSize(shadow);
     return label;

@@ -149,7 +149,10 @@ public:
     StoredKey& key(const QString& path)
     {
         make(path);
-        return *find(path);
+        if (StoredKey* k = find(path)) return *k;
+        // Values straight under the root.
+        m_keys.push_back(StoredKey{path, {}});
+        return m_keys.back();
     }
 
     bool remove(const QString& path)

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "platform/widgets/AppInfo.h"
 #include "data/DtmDabrena.h"
 #include "data/Schema.h"
 #include "platform/settings/Registry.h"
@@ -114,6 +115,50 @@ private slots:
         diary.open();
         QCOMPARE(diary.recordCount(), 1);
         QCOMPARE(weather->asString(), QStringLiteral("晴れ"));
+    }
+
+    void folderArgumentIsUsedAndHelpSitsBesideTheProgram()
+    {
+        QTemporaryDir other;
+        const QString folder = other.filePath(QStringLiteral("book"));
+        createDatabase(folder);
+        ScriptedDialogs dialogs;
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(other.path());
+        QString databaseName;
+        whenMainWindowShown([&] {
+            databaseName = data::DtmDabrena->databaseName();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("FormDabrena")) w->close();
+            }
+        });
+        const int status = app::Startup::run({QStringLiteral("DabrenaFB"), folder});
+        QDir::setCurrent(cwd);
+        QCOMPARE(status, 0);
+        QCOMPARE(databaseName, folder + QStringLiteral("/DABRENA.FDB"));
+        QVERIFY(QFileInfo(tableDir()).isDir());
+        QVERIFY(QDir(tableDir()).isEmpty());
+        QCOMPARE(widgets::AppInfo::helpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/DabrenaFB.chm"));
+        QCOMPARE(widgets::AppInfo::title(), QStringLiteral("だぶれなFB"));
+    }
+
+    void aLaterTableFailingShowsTheEnginesTextAndEnds()
+    {
+        QVERIFY(QDir().mkpath(tableDir()));
+        {
+            db::Database database;
+            database.create(params(tableDir()), data::Schema::kPageSize, QStringLiteral("UTF8"));
+            database.execute(QStringLiteral("CREATE TABLE JPDIARY (\"DATE\" DATE NOT NULL PRIMARY KEY, "
+                                            "WEATHER VARCHAR(160), RECEIVED VARCHAR(320), SENT VARCHAR(320), "
+                                            "DIARY BLOB SUB_TYPE TEXT, PICTURE BLOB)"));
+        }
+        ScriptedDialogs dialogs;
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 1);
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.shown().first().caption, QStringLiteral("だぶれなFB"));
+        QCOMPARE(dialogs.shown().first().kind, widgets::MessageKind::Error);
+        QVERIFY(dialogs.shown().first().text.contains(QStringLiteral("KAMOKU")));
+        QCOMPARE(visibleWindows(), QStringList());
     }
 
 private:
