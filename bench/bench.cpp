@@ -3,6 +3,8 @@
 // the same work through Firebird's API directly, in the same run and on the
 // same connection. Prints a Markdown table.
 
+#include "data/DtmDabrena.h"
+#include "data/StartupAborted.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -268,7 +271,39 @@ int main(int argc, char* argv[])
             << "(" << rssAfter / 1024 << " MiB in all).\n";
         detail.reset();
         source.reset();
+        diary.reset();
+        cash.reset();
         database.close();
+
+        // The data module makes the default data folder whatever the argument
+        // says: keep that out of the user's home.
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
+        qunsetenv("USERPROFILE");
+        std::unique_ptr<data::TDtmDabrena> module;
+        std::unique_ptr<db::Database> rawDatabase;
+        const Figure ours = measure(repeats, [&] { module.reset(); },
+                                    [&] { module = std::make_unique<data::TDtmDabrena>(args[0]); });
+        module.reset();
+        const Figure theirs = measure(repeats, [&] { rawDatabase.reset(); }, [&] {
+            rawDatabase = std::make_unique<db::Database>();
+            rawDatabase->open(params);
+            Raw r(*rawDatabase);
+            r.selectAll(diarySql);
+            r.selectAll("SELECT CODE, KAMOKU FROM KAMOKU ORDER BY CODE");
+            r.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, ZANDAKA FROM KINSEN WHERE \"DATE\" = ?",
+                        {iscDate(QDate(1995, 1, 1))});
+            r.selectAll("SELECT CODE, KAMOKU FROM KAMOKU ORDER BY CODE");
+            r.selectAll(cashSql);
+        });
+        rawDatabase.reset();
+        out << "\n| operation | ours min / median (ms) | baseline | baseline min / median (ms) | ratio (median) |\n";
+        out << "|---|---:|---|---:|---:|\n";
+        row(QStringLiteral("data module start: attach and open the five tables"), ours,
+            QStringLiteral("attach and raw SELECT of the same rows"), theirs);
+    } catch (const data::StartupAborted&) {
+        QTextStream(stderr) << "failed: the data module could not open the book\n";
+        return 1;
     } catch (const db::DbError& e) {
         QTextStream(stderr) << "failed: " << e.message() << "\n";
         return 1;
