@@ -2,8 +2,8 @@
 #include "platform/widgets/AppInfo.h"
 #include "data/DtmDabrena.h"
 #include "data/Schema.h"
-#include "platform/settings/Registry.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempHome.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <csignal>
 
 using testsupport::ScriptedDialogs;
+using testsupport::TempHome;
 
 namespace {
 
@@ -58,19 +59,8 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", m_home->path().toUtf8());
-        qunsetenv("USERPROFILE");
-        settings::Registry::setStorePath(m_home->filePath(QStringLiteral("registry.json")));
-    }
-
-    void cleanup()
-    {
-        settings::Registry::setStorePath({});
-        m_home.reset();
-    }
+    void init() { m_home = std::make_unique<TempHome>(); }
+    void cleanup() { m_home.reset(); }
 
     void missingDatabaseEndsAfterTheMessage()
     {
@@ -162,23 +152,11 @@ private slots:
     }
 
 private:
-    QString tableDir() const { return m_home->filePath(QStringLiteral("Documents/DabrenaFB/Table")); }
+    QString tableDir() const { return m_home->tableDir(); }
+    static db::ConnectionParams params(const QString& folder) { return TempHome::bookParams(folder); }
+    static void createDatabase(const QString& folder) { TempHome::createBook(folder); }
 
-    static db::ConnectionParams params(const QString& folder)
-    {
-        db::ConnectionParams p;
-        p.database = QDir(folder).filePath(data::Schema::kDatabaseFileName);
-        p.user = QStringLiteral("SYSDBA");
-        return p;
-    }
-
-    static void createDatabase(const QString& folder)
-    {
-        QVERIFY(QDir().mkpath(folder));
-        data::Schema::createDatabaseFile(params(folder));
-    }
-
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TempHome> m_home;
 };
 
 QTEST_MAIN(TestStartup)

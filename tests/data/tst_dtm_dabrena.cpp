@@ -2,10 +2,10 @@
 #include "data/DtmDabrena.h"
 #include "data/Schema.h"
 #include "data/StartupAborted.h"
-#include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/settings/Registry.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempHome.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +18,7 @@
 using data::DtmDabrena;
 using data::TDtmDabrena;
 using testsupport::ScriptedDialogs;
+using testsupport::TempHome;
 
 namespace {
 
@@ -30,16 +31,12 @@ const QDate kToday(2026, 12, 13);
 
 db::ConnectionParams paramsFor(const QString& folder)
 {
-    db::ConnectionParams p;
-    p.database = QDir(folder).filePath(data::Schema::kDatabaseFileName);
-    p.user = QStringLiteral("SYSDBA");
-    return p;
+    return TempHome::bookParams(folder);
 }
 
 void createBook(const QString& folder)
 {
-    QVERIFY(QDir().mkpath(folder));
-    data::Schema::createDatabaseFile(paramsFor(folder));
+    TempHome::createBook(folder);
 }
 
 void execute(const QString& folder, const QStringList& statements)
@@ -70,22 +67,8 @@ class TestDtmDabrena : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", m_home->path().toUtf8());
-        qunsetenv("USERPROFILE");
-        qunsetenv("ISC_PASSWORD");
-        settings::Registry::setStorePath(m_home->filePath(QStringLiteral("config/registry.json")));
-        platform::Clock::setToday(kToday);
-    }
-
-    void cleanup()
-    {
-        platform::Clock::reset();
-        settings::Registry::setStorePath({});
-        m_home.reset();
-    }
+    void init() { m_home = std::make_unique<TempHome>(kToday); }
+    void cleanup() { m_home.reset(); }
 
     void folders_data()
     {
@@ -113,7 +96,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(QString, opened);
 
-        const QString defaultDir = m_home->filePath(QStringLiteral("Documents/DabrenaFB/Table"));
+        const QString defaultDir = m_home->tableDir();
         if (home == QLatin1String("book")) createBook(defaultDir);
         if (home == QLatin1String("blocked")) {
             // A file where the Documents folder should be.
@@ -194,7 +177,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
-        const QString folder = m_home->filePath(QStringLiteral("Documents/DabrenaFB/Table"));
+        const QString folder = m_home->tableDir();
         QVERIFY(QDir().mkpath(folder));
         const QString file = paramsFor(folder).database;
         QProcess holder;
@@ -207,7 +190,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         } else if (kind == QLatin1String("held")) {
             createBook(folder);
-            holder.start(QStringLiteral(HOLD_HELPER), {file});
+            holder.start(QStringLiteral(DB_HELPER), {QStringLiteral("hold"), file});
             QVERIFY(holder.waitForReadyRead(30000));
             QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
         } else {
@@ -236,7 +219,7 @@ private slots:
 
     void otherTableMissingIsTheEnginesError()
     {
-        const QString folder = m_home->filePath(QStringLiteral("Documents/DabrenaFB/Table"));
+        const QString folder = m_home->tableDir();
         QVERIFY(QDir().mkpath(folder));
         {
             db::Database database;
@@ -295,7 +278,7 @@ private slots:
 
     void diaryFollowsAndSharesItsDay()
     {
-        const QString folder = m_home->filePath(QStringLiteral("Documents/DabrenaFB/Table"));
+        const QString folder = m_home->tableDir();
         createBook(folder);
         execute(folder, {"INSERT INTO JPDIARY (\"DATE\") VALUES ('2023-12-10')",
                          "INSERT INTO JPDIARY (\"DATE\") VALUES ('2023-12-11')",
@@ -408,13 +391,13 @@ private slots:
 private:
     std::unique_ptr<TDtmDabrena> openBook(const QStringList& statements)
     {
-        const QString folder = m_home->filePath(QStringLiteral("Documents/DabrenaFB/Table"));
+        const QString folder = m_home->tableDir();
         createBook(folder);
         if (!statements.isEmpty()) execute(folder, statements);
         return std::make_unique<TDtmDabrena>(QString());
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TempHome> m_home;
 };
 
 QTEST_MAIN(TestDtmDabrena)

@@ -51,7 +51,7 @@ void TstDatabase::postedLineSurvivesCrash()
 {
     TempDatabase file;
     QProcess helper;
-    helper.start(QStringLiteral(CRASH_HELPER), {file.path()});
+    helper.start(QStringLiteral(DB_HELPER), {QStringLiteral("crash"), file.path()});
     QVERIFY(helper.waitForFinished(60000));
     QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
 
