@@ -551,6 +551,12 @@ Bookmark Table::bookmark() const
     return {rowKey(m_rows[m_cur])};
 }
 
+Bookmark Table::bookmarkAt(int row) const
+{
+    if (row < 0 || row >= recordCount() || isNewRow(row)) return {};
+    return {rowKey(m_rows[row])};
+}
+
 bool Table::bookmarkValid(const Bookmark& b) const
 {
     return isActive() && findRow(b.key) >= 0;
@@ -605,6 +611,16 @@ Value Table::valueAt(int row, const Field& field) const
         return key ? lookup(field, valueAt(row, *key)) : Value(std::monostate{});
     }
     return storedValue(row, field);
+}
+
+QByteArray Table::blobAt(int row, const Field& field) const
+{
+    if (row < 0 || row >= recordCount() || field.isLookup()) return {};
+    const Value& v = storedValue(row, field);
+    if (const auto* bytes = std::get_if<QByteArray>(&v)) return *bytes;
+    if (const auto* text = std::get_if<QString>(&v)) return text->toUtf8();
+    if (const auto* ref = std::get_if<BlobRef>(&v)) return m_database.readBlob(*ref);
+    return {};
 }
 
 const Value& Table::storedValue(int row, const Field& field) const

@@ -96,6 +96,8 @@ public:
     bool isNewRow(int row) const;
 
     Bookmark bookmark() const;
+    // The bookmark of any row (invalid for a new, unstored one).
+    Bookmark bookmarkAt(int row) const;
     bool bookmarkValid(const Bookmark& b) const;
     void gotoBookmark(const Bookmark& b);
 
@@ -112,6 +114,9 @@ public:
     // Reads a row without moving the cursor (the current row shows its pending
     // values). Blob fields give their BlobRef; lookups are resolved.
     Value valueAt(int row, const Field& field) const;
+    // Blob contents of any row without moving; not cached, so callers that
+    // show many rows keep their own cache by BlobRef id.
+    QByteArray blobAt(int row, const Field& field) const;
 
     // Events, each run with this table.
     Event afterOpen;

@@ -1,0 +1,226 @@
+#include "platform/widgets/DBGrid.h"
+
+#include "platform/widgets/DBGridDelegate.h"
+#include "platform/widgets/DBGridFooter.h"
+#include "platform/widgets/DBGridModel.h"
+#include "platform/widgets/DBGridView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace widgets {
+
+namespace {
+constexpr int kMaxFittedRowHeight = 200;
+}
+
+DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
+{
+    m_model = new DBGridModel(this);
+    m_view = new DBGridView(*m_model, this);
+    m_view->setItemDelegate(new DBGridDelegate(*m_model, m_view));
+    m_footer = new DBGridFooter(*m_model, *m_view, this);
+    m_footer->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+    setFocusProxy(m_view);
+
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::sectionClicked, this, &DBGrid::headerClicked);
+    connect(header, &QWidget::customContextMenuRequested, this, &DBGrid::headerMenu);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+
+    m_model->onRowsChanged = [this] {
+        m_footer->update();
+        if (m_autoHeight) QTimer::singleShot(0, this, &DBGrid::fitRowHeights);
+    };
+    m_model->onScrolled = [this] { m_view->followTable(); };
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_autoHeight) fitRowHeights();
+    });
+    m_view->viewport()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &DBGrid::onFocusChanged);
+}
+
+DBGrid::~DBGrid() = default;
+
+void DBGrid::setDataSource(db::DataSource* source)
+{
+    m_model->setDataSource(source);
+}
+
+int DBGrid::addColumn(const DBGridColumn& column)
+{
+    const int c = m_model->addColumn(column);
+    m_view->setColumnWidth(c, column.width);
+    if (column.editor == ColumnEditor::Image) {
+        m_view->verticalHeader()->setDefaultSectionSize(
+            std::max(m_view->verticalHeader()->defaultSectionSize(), 52));
+    }
+    fitColumns();
+    return c;
+}
+
+int DBGrid::columnIndex(const QString& name) const
+{
+    for (int c = 0; c < m_model->columnCountAll(); ++c) {
+        if (m_model->column(c).name == name) return c;
+    }
+    return -1;
+}
+
+int DBGrid::columnWidth(int column) const
+{
+    return m_view->columnWidth(column);
+}
+
+void DBGrid::setColumnWidth(int column, int width)
+{
+    m_model->column(column).width = width;
+    m_view->setColumnWidth(column, width);
+    fitColumns();
+}
+
+void DBGrid::setSortingEnabled(bool on)
+{
+    m_sorting = on;
+    if (!on && m_model->sortColumn() >= 0) {
+        m_model->sortBy(-1, Qt::AscendingOrder);
+        m_view->horizontalHeader()->setSortIndicatorShown(false);
+    }
+}
+
+void DBGrid::setFooterVisible(bool on)
+{
+    m_footer->setVisible(on);
+}
+
+void DBGrid::setTabCells(bool on)
+{
+    m_view->setTabKeyNavigation(on);
+}
+
+void DBGrid::setColumnAutoWidth(bool on)
+{
+    m_autoWidth = on;
+    m_view->horizontalHeader()->setStretchLastSection(false);
+    fitColumns();
+}
+
+void DBGrid::setCellAutoHeight(bool on)
+{
+    m_autoHeight = on;
+    m_view->setWordWrap(on);
+    if (on) fitRowHeights();
+}
+
+void DBGrid::setShowIndicator(bool on)
+{
+    m_view->verticalHeader()->setVisible(on);
+}
+
+void DBGrid::headerClicked(int section)
+{
+    if (!m_sorting || !m_model->column(section).sortable) return;
+    // Ascending, descending, then back to the table's own order.
+    if (m_model->sortColumn() != section) {
+        m_model->sortBy(section, Qt::AscendingOrder);
+    } else if (m_model->sortOrder() == Qt::AscendingOrder) {
+        m_model->sortBy(section, Qt::DescendingOrder);
+    } else {
+        m_model->sortBy(-1, Qt::AscendingOrder);
+    }
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSortIndicatorShown(m_model->sortColumn() >= 0);
+    if (m_model->sortColumn() >= 0) header->setSortIndicator(section, m_model->sortOrder());
+    m_view->followTable();
+}
+
+void DBGrid::headerMenu(const QPoint& pos)
+{
+    const int section = m_view->horizontalHeader()->logicalIndexAt(pos);
+    if (section < 0 || !m_filtering || !m_model->column(section).filterable) return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("FilterMenu"));
+    QAction* all = menu.addAction(QStringLiteral("(すべて)"));
+    all->setCheckable(true);
+    all->setChecked(!m_model->columnFilter(section));
+    connect(all, &QAction::triggered, this, [this, section] { m_model->setColumnFilter(section, std::nullopt); });
+    menu.addSeparator();
+    for (const QString& text : m_model->distinctTexts(section)) {
+        QAction* a = menu.addAction(text.isEmpty() ? QStringLiteral("(空白)") : text.left(40));
+        a->setCheckable(true);
+        a->setChecked(m_model->columnFilter(section) == text);
+        connect(a, &QAction::triggered, this, [this, section, text] { m_model->setColumnFilter(section, text); });
+    }
+    menu.exec(m_view->horizontalHeader()->mapToGlobal(pos));
+    m_view->followTable();
+}
+
+void DBGrid::fitColumns()
+{
+    if (!m_autoWidth) return;
+    int total = 0;
+    for (int c = 0; c < m_model->columnCountAll(); ++c) {
+        if (!m_view->isColumnHidden(c)) total += m_model->column(c).width;
+    }
+    const int available = m_view->viewport()->width();
+    if (total <= 0 || available <= 0) return;
+    int used = 0;
+    int last = -1;
+    for (int c = 0; c < m_model->columnCountAll(); ++c) {
+        if (m_view->isColumnHidden(c)) continue;
+        const int w = m_model->column(c).width * available / total;
+        m_view->setColumnWidth(c, w);
+        used += w;
+        last = c;
+    }
+    if (last >= 0) m_view->setColumnWidth(last, m_view->columnWidth(last) + available - used);
+}
+
+void DBGrid::fitRowHeights()
+{
+    if (!m_autoHeight || m_fittingRows) return;
+    m_fittingRows = true;
+    const int first = std::max(m_view->rowAt(0), 0);
+    int last = m_view->rowAt(m_view->viewport()->height());
+    if (last < 0) last = m_model->rowCount() - 1;
+    for (int r = first; r <= last && r < m_model->rowCount(); ++r) {
+        m_view->resizeRowToContents(r);
+        if (m_view->rowHeight(r) > kMaxFittedRowHeight) m_view->setRowHeight(r, kMaxFittedRowHeight);
+    }
+    m_fittingRows = false;
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+bool DBGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+        if (m_autoHeight) fitRowHeights();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DBGrid::onFocusChanged(QWidget* old, QWidget* now)
+{
+    const bool wasInside = old && (old == this || isAncestorOf(old));
+    const bool isInside = now && (now == this || isAncestorOf(now));
+    if (wasInside && !isInside) emit exited();
+}
+
+}  // namespace widgets

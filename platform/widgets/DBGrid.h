@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/widgets/DBGridColumn.h"
+
+#include <QWidget>
+
+namespace db {
+class DataSource;
+}
+
+namespace widgets {
+
+class DBGridFooter;
+class DBGridModel;
+class DBGridView;
+
+// A data grid: one table view over a data source with its columns, an optional
+// footer of sums, header sorting and filtering that can be switched off, and
+// the row options the program's grids use.
+class DBGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
+
+    DBGridView* view() const { return m_view; }
+    DBGridModel* model() const { return m_model; }
+
+    void setDataSource(db::DataSource* source);
+    int addColumn(const DBGridColumn& column);
+    int columnIndex(const QString& name) const;
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+
+    // Sorting by clicking a header, and the header filter (right click):
+    // for the whole view, and per column through DBGridColumn.
+    void setSortingEnabled(bool on);
+    bool sortingEnabled() const { return m_sorting; }
+    void setFilteringEnabled(bool on) { m_filtering = on; }
+    void setFooterVisible(bool on);
+    // Tab moves cell by cell inside the grid instead of leaving it.
+    void setTabCells(bool on);
+    // The columns share the grid's width in proportion to their widths.
+    void setColumnAutoWidth(bool on);
+    // Row heights follow the text of the rows in sight.
+    void setCellAutoHeight(bool on);
+    void setShowIndicator(bool on);
+
+signals:
+    // The focus left the grid.
+    void exited();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void headerClicked(int section);
+    void headerMenu(const QPoint& pos);
+    void fitColumns();
+    void fitRowHeights();
+    void onFocusChanged(QWidget* old, QWidget* now);
+
+    DBGridModel* m_model = nullptr;
+    DBGridView* m_view = nullptr;
+    DBGridFooter* m_footer = nullptr;
+    bool m_sorting = true;
+    bool m_filtering = true;
+    bool m_autoWidth = false;
+    bool m_autoHeight = false;
+    bool m_fittingRows = false;
+};
+
+}  // namespace widgets

@@ -1,0 +1,164 @@
+#include "platform/widgets/DBGridDelegate.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/widgets/DBGridModel.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace widgets {
+
+DBGridDelegate::DBGridDelegate(DBGridModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    const DBGridColumn& col = m_model.column(index.column());
+    const db::Field* field = m_model.field(index.column());
+    QWidget* editor = nullptr;
+    switch (col.editor) {
+    case ColumnEditor::Date: {
+        auto* e = new QDateEdit(parent);
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        editor = e;
+        break;
+    }
+    case ColumnEditor::ComboBox: {
+        auto* e = new QComboBox(parent);
+        e->setEditable(true);
+        e->addItems(col.items);
+        e->setInsertPolicy(QComboBox::NoInsert);
+        editor = e;
+        break;
+    }
+    case ColumnEditor::Lookup: {
+        auto* e = new QComboBox(parent);
+        if (field && field->lookupSource()) {
+            const db::Table& source = *field->lookupSource();
+            if (const db::Field* result = source.findField(field->lookupResultField())) {
+                for (int r = 0; r < source.recordCount(); ++r) e->addItem(result->format(source.valueAt(r, *result)));
+            }
+        }
+        editor = e;
+        break;
+    }
+    case ColumnEditor::Memo:
+        editor = new QPlainTextEdit(parent);
+        break;
+    case ColumnEditor::Calc: {
+        auto* e = new QLineEdit(parent);
+        e->setAlignment(Qt::AlignRight);
+        editor = e;
+        break;
+    }
+    case ColumnEditor::Text: {
+        auto* e = new QLineEdit(parent);
+        if (field && field->size() > 0
+            && (field->type() == db::FieldType::String || field->type() == db::FieldType::FixedChar)) {
+            e->setMaxLength(field->size());
+        }
+        editor = e;
+        break;
+    }
+    case ColumnEditor::Image:
+        return nullptr;
+    }
+    editor->setAutoFillBackground(true);
+    ime::setImeMode(editor, col.imeMode);
+    Q_UNUSED(option);
+    return editor;
+}
+
+void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    switch (m_model.column(index.column()).editor) {
+    case ColumnEditor::Date:
+        static_cast<QDateEdit*>(editor)->setDate(value.isValid() ? value.toDate() : QDate::currentDate());
+        break;
+    case ColumnEditor::ComboBox:
+        static_cast<QComboBox*>(editor)->setCurrentText(value.toString());
+        break;
+    case ColumnEditor::Lookup:
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::DisplayRole).toString());
+        break;
+    case ColumnEditor::Memo:
+        static_cast<QPlainTextEdit*>(editor)->setPlainText(value.toString());
+        break;
+    case ColumnEditor::Calc:
+        // The whole value while editing: no separators, up to 15 significant digits.
+        static_cast<QLineEdit*>(editor)->setText(value.isValid() ? QString::number(value.toDouble(), 'g', 15) : QString());
+        break;
+    case ColumnEditor::Text:
+        static_cast<QLineEdit*>(editor)->setText(value.toString());
+        break;
+    case ColumnEditor::Image:
+        break;
+    }
+}
+
+void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    QVariant value;
+    switch (m_model.column(index.column()).editor) {
+    case ColumnEditor::Date:
+        value = static_cast<QDateEdit*>(editor)->date();
+        break;
+    case ColumnEditor::ComboBox:
+    case ColumnEditor::Lookup:
+        value = static_cast<QComboBox*>(editor)->currentText();
+        break;
+    case ColumnEditor::Memo:
+        value = static_cast<QPlainTextEdit*>(editor)->toPlainText();
+        break;
+    case ColumnEditor::Calc: {
+        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed().remove(QLatin1Char(','));
+        if (!text.isEmpty()) {
+            bool ok = false;
+            const double number = text.toDouble(&ok);
+            if (!ok) {
+                Dialogs::applicationError(QStringLiteral("'%1' は正しい数値ではありません。").arg(text));
+                return;
+            }
+            value = number;
+        }
+        break;
+    }
+    case ColumnEditor::Text:
+        value = static_cast<QLineEdit*>(editor)->text();
+        break;
+    case ColumnEditor::Image:
+        return;
+    }
+    model->setData(index, value, Qt::EditRole);
+}
+
+bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // In a memo, Ctrl+Enter or Shift+Enter starts a new line.
+        const bool newLine = qobject_cast<QPlainTextEdit*>(editor)
+                             && (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+        if (enter && !newLine) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+        if (enter && newLine) {
+            static_cast<QPlainTextEdit*>(editor)->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+}  // namespace widgets

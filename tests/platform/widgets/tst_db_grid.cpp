@@ -1,0 +1,285 @@
+#include "platform/db/DataSource.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBGridFooter.h"
+#include "platform/widgets/DBGridModel.h"
+#include "platform/widgets/DBGridView.h"
+#include "tests/support/DiaryTables.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDatabase.h"
+#include "tests/support/Typing.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using widgets::ColumnEditor;
+using widgets::DBGrid;
+using widgets::DBGridColumn;
+
+namespace {
+
+DBGridColumn col(const char* field, ColumnEditor editor = ColumnEditor::Text, const char* format = "")
+{
+    DBGridColumn c;
+    c.name = QString::fromLatin1(field);
+    c.fieldName = QString::fromLatin1(field);
+    c.editor = editor;
+    c.displayFormat = QString::fromLatin1(format);
+    c.width = 80;
+    return c;
+}
+
+// The cash list: lines of three days, with the subject looked up.
+struct Fixture {
+    Fixture()
+    {
+        database = file.connect();
+        database->execute(QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('100', '食費')"));
+        database->execute(QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('200', '交通費')"));
+        const char* lines[] = {
+            "('2024-01-01', '100', 'パン', 1000000, NULL)",
+            "('2024-01-02', '200', 'バス', NULL, 0)",
+            "('2024-01-03', '100', '米', -5, 2500)",
+        };
+        for (const char* l : lines) {
+            database->execute(QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN) VALUES ")
+                              + QString::fromUtf8(l));
+        }
+        kamoku = testsupport::makeKamokuTable(*database);
+        kamoku->open();
+        cash = testsupport::makeKinsenTable(*database, nullptr, kamoku.get());
+        cash->open();
+        source = std::make_unique<db::DataSource>(cash.get());
+        auto* layout = new QVBoxLayout(&window);
+        grid = new DBGrid(&window);
+        other = new QLineEdit(&window);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        grid->addColumn(col("DATE", ColumnEditor::Date));
+        DBGridColumn code = col("CODE");
+        code.readOnly = true;
+        grid->addColumn(code);
+        grid->addColumn(col("KAMOKU", ColumnEditor::Lookup));
+        grid->addColumn(col("TEKIYOU"));
+        DBGridColumn in = col("NYUUKIN", ColumnEditor::Calc, "#,###");
+        in.footerSum = true;
+        in.sortable = false;
+        grid->addColumn(in);
+        DBGridColumn out = col("SHUKKIN", ColumnEditor::Calc, "#,###");
+        out.footerSum = true;
+        grid->addColumn(out);
+        grid->setDataSource(source.get());
+        grid->setFooterVisible(true);
+        window.resize(700, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
+    widgets::DBGridModel* model() const { return grid->model(); }
+    widgets::DBGridView* view() const { return grid->view(); }
+    QString tekiyou() const { return cash->fieldByName(QStringLiteral("TEKIYOU"))->asString(); }
+    int storedCount(const QString& where) const
+    {
+        int n = 0;
+        db::Statement s(*database, QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE ") + where);
+        s.select({}, [&](const db::Row& row) { n = static_cast<int>(std::get<double>(row.front())); });
+        return n;
+    }
+
+    testsupport::TempDatabase file;
+    std::unique_ptr<db::Database> database;
+    std::unique_ptr<db::Table> kamoku;
+    std::unique_ptr<db::Table> cash;
+    std::unique_ptr<db::DataSource> source;
+    QWidget window;
+    DBGrid* grid = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+}  // namespace
+
+class TestDBGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheRowsWithLabelsAndFormats()
+    {
+        Fixture f;
+        QCOMPARE(f.model()->rowCount(), 3);
+        QCOMPARE(f.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("勘定科目"));
+        QCOMPARE(f.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("年月日"));
+        QCOMPARE(f.cell(0, 2), QStringLiteral("食費"));
+        QCOMPARE(f.cell(0, 4), QStringLiteral("1,000,000"));
+        QCOMPARE(f.cell(1, 4), QString());   // empty
+        QCOMPARE(f.cell(1, 5), QString());   // zero
+        QCOMPARE(f.cell(2, 4), QStringLiteral("-5"));
+        QCOMPARE(f.cell(2, 5), QStringLiteral("2,500"));
+        QCOMPARE(f.model()->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("▶"));
+    }
+
+    void footerSums()
+    {
+        Fixture f;
+        QCOMPARE(f.grid->findChild<widgets::DBGridFooter*>()->sumText(4), QStringLiteral("999,995"));
+        QCOMPARE(f.grid->findChild<widgets::DBGridFooter*>()->sumText(5), QStringLiteral("2,500"));
+        QCOMPARE(f.grid->findChild<widgets::DBGridFooter*>()->sumText(3), QString());
+        f.cash->edit();
+        f.cash->fieldByName(QStringLiteral("SHUKKIN"))->setAsFloat(500);
+        QCOMPARE(f.grid->findChild<widgets::DBGridFooter*>()->sumText(5), QStringLiteral("3,000"));
+    }
+
+    void currentRowFollowsBothWays()
+    {
+        Fixture f;
+        f.cash->last();
+        QCOMPARE(f.view()->currentIndex().row(), 2);
+        f.view()->setCurrentIndex(f.model()->index(1, 3));
+        QCOMPARE(f.cash->currentRow(), 1);
+        QCOMPARE(f.tekiyou(), QStringLiteral("バス"));
+    }
+
+    void editingACellEditsAndMovingPosts()
+    {
+        Fixture f;
+        f.view()->setFocus();
+        f.view()->setCurrentIndex(f.model()->index(0, 3));
+        QTest::keyClick(f.view(), Qt::Key_F2);
+        auto* editor = f.view()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        testsupport::typeText(editor, QStringLiteral("食パン"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(f.cash->state(), db::DataSetState::Edit);
+        QCOMPARE(f.tekiyou(), QStringLiteral("食パン"));
+        // Enter went on to the next cell of the same row.
+        QCOMPARE(f.view()->currentIndex().column(), 4);
+        QCOMPARE(f.storedCount(QStringLiteral("TEKIYOU = '食パン'")), 0);
+        // Enter opened the next cell's editor; leave it without a change.
+        if (auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget()); next && next != f.other) {
+            QTest::keyClick(next, Qt::Key_Escape);
+        }
+        f.view()->setCurrentIndex(f.model()->index(1, 3));
+        QCOMPARE(f.cash->state(), db::DataSetState::Browse);
+        QCOMPARE(f.storedCount(QStringLiteral("TEKIYOU = '食パン'")), 1);
+    }
+
+    void amountsAreEditedInFull()
+    {
+        Fixture f;
+        f.view()->setFocus();
+        f.view()->setCurrentIndex(f.model()->index(0, 4));
+        QTest::keyClick(f.view(), Qt::Key_F2);
+        auto* editor = f.view()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("1000000"));
+        editor->setText(QStringLiteral("1234.5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(f.cash->fieldByName(QStringLiteral("NYUUKIN"))->asFloat(), 1234.5);
+        QCOMPARE(f.cell(0, 4), QStringLiteral("1,235"));
+    }
+
+    void downOnTheLastRowAppendsAndEscCancels()
+    {
+        Fixture f;
+        QSignalSpy appended(f.view(), &widgets::DBGridView::rowAppended);
+        f.view()->setFocus();
+        f.view()->setCurrentIndex(f.model()->index(2, 4));
+        QTest::keyClick(f.view(), Qt::Key_Down);
+        QCOMPARE(appended.size(), 1);
+        QCOMPARE(f.cash->state(), db::DataSetState::Insert);
+        QCOMPARE(f.model()->rowCount(), 4);
+        // The first cell that takes input has the focus.
+        QCOMPARE(f.view()->currentIndex(), f.model()->index(3, 0));
+        QCOMPARE(f.model()->headerData(3, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("＊"));
+        QTest::keyClick(f.view(), Qt::Key_Escape);
+        QCOMPARE(f.cash->state(), db::DataSetState::Browse);
+        QCOMPARE(f.model()->rowCount(), 3);
+        QCOMPARE(f.view()->currentIndex().row(), 2);
+    }
+
+    void lookupEditorSetsTheKey()
+    {
+        Fixture f;
+        f.view()->setFocus();
+        f.view()->setCurrentIndex(f.model()->index(0, 2));
+        QTest::keyClick(f.view(), Qt::Key_F2);
+        auto* combo = f.view()->findChild<QComboBox*>();
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        combo->setCurrentText(QStringLiteral("交通費"));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCOMPARE(f.cash->fieldByName(QStringLiteral("CODE"))->asString(), QStringLiteral("200"));
+        QCOMPARE(f.cell(0, 2), QStringLiteral("交通費"));
+    }
+
+    void ctrlDeleteAsksTheCallersQuestion()
+    {
+        Fixture f;
+        testsupport::ScriptedDialogs dialogs;
+        f.view()->setFocus();
+        f.view()->setCurrentIndex(f.model()->index(1, 3));
+        QTest::keyClick(f.view(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(dialogs.shown().size(), 0);  // no question set: nothing happens
+        f.view()->setDeleteConfirmation(QStringLiteral("この行を削除しますか？"));
+        dialogs.answer(QMessageBox::Cancel);
+        QTest::keyClick(f.view(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(f.cash->recordCount(), 3);
+        dialogs.answer(QMessageBox::Ok);
+        QTest::keyClick(f.view(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(dialogs.texts(), QStringList(2, QStringLiteral("この行を削除しますか？")));
+        QCOMPARE(f.cash->recordCount(), 2);
+        QCOMPARE(f.storedCount(QStringLiteral("TEKIYOU = 'バス'")), 0);
+    }
+
+    void sortingAndFilteringReorderOnlyTheView()
+    {
+        Fixture f;
+        QHeaderView* header = f.view()->horizontalHeader();
+        const auto click = [&](int section) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+        };
+        click(3);  // TEKIYOU ascending
+        QStringList sorted{f.cell(0, 3), f.cell(1, 3), f.cell(2, 3)};
+        QStringList expected = sorted;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sorted, expected);
+        f.view()->setCurrentIndex(f.model()->index(0, 3));
+        QCOMPARE(f.tekiyou(), f.cell(0, 3));
+        // The table keeps its own order.
+        QCOMPARE(f.cash->valueAt(0, *f.cash->fieldByName(QStringLiteral("TEKIYOU"))), db::Value(QStringLiteral("パン")));
+        click(3);  // descending
+        QCOMPARE(f.cell(0, 3), expected.last());
+        click(3);  // the table's order again
+        QCOMPARE(f.cell(0, 3), QStringLiteral("パン"));
+        click(4);  // not sortable
+        QCOMPARE(f.model()->sortColumn(), -1);
+        f.grid->setSortingEnabled(false);
+        click(3);
+        QCOMPARE(f.model()->sortColumn(), -1);
+
+        f.model()->setColumnFilter(2, QStringLiteral("食費"));
+        QCOMPARE(f.model()->rowCount(), 2);
+        QCOMPARE(f.grid->findChild<widgets::DBGridFooter*>()->sumText(4), QStringLiteral("999,995"));
+        f.model()->setColumnFilter(2, std::nullopt);
+        QCOMPARE(f.model()->rowCount(), 3);
+        QCOMPARE(f.model()->distinctTexts(2), (QStringList{"交通費", "食費"}));
+    }
+
+    void leavingTheGridIsReported()
+    {
+        Fixture f;
+        QSignalSpy exited(f.grid, &DBGrid::exited);
+        f.view()->setFocus();
+        QCOMPARE(exited.size(), 0);
+        f.other->setFocus();
+        QCOMPARE(exited.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestDBGrid)
+#include "tst_db_grid.moc"
