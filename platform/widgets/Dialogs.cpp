@@ -3,6 +3,8 @@
 #include "platform/widgets/AppInfo.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QFontDialog>
 
 namespace widgets {
 
@@ -49,6 +51,24 @@ public:
         }
         if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+
+    QString openFileName(QWidget* parent, const FileRequest& request) override
+    {
+        return QFileDialog::getOpenFileName(parent, request.caption, request.directory, request.filter);
+    }
+
+    QString saveFileName(QWidget* parent, const FileRequest& request) override
+    {
+        return QFileDialog::getSaveFileName(parent, request.caption, request.directory, request.filter);
+    }
+
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override
+    {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("フォント"));
+        if (!ok) return std::nullopt;
+        return font;
     }
 };
 
@@ -111,6 +131,29 @@ void Dialogs::applicationError(const QString& text, QWidget* parent)
 {
     service().message(parent, MessageRequest{MessageKind::Error, AppInfo::title(),
                                              text, QMessageBox::Ok, QMessageBox::NoButton});
+}
+
+QString Dialogs::openFileName(const FileRequest& request, QWidget* parent)
+{
+    return service().openFileName(parent, request);
+}
+
+QString Dialogs::saveFileName(const FileRequest& request, QWidget* parent)
+{
+    return service().saveFileName(parent, request);
+}
+
+std::optional<QFont> Dialogs::chooseFont(const QFont& initial, QWidget* parent)
+{
+    return service().chooseFont(parent, initial);
+}
+
+QString Dialogs::pictureFilter()
+{
+    return QStringLiteral(
+        "すべての画像 (*.jpg *.jpeg *.png *.gif *.bmp *.tif *.tiff *.ico *.emf *.wmf);;"
+        "JPEG (*.jpg *.jpeg);;PNG (*.png);;GIF (*.gif);;ビットマップ (*.bmp);;TIFF (*.tif *.tiff);;"
+        "アイコン (*.ico);;メタファイル (*.emf *.wmf);;すべてのファイル (*)");
 }
 
 }  // namespace widgets

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -18,6 +21,13 @@ struct MessageRequest {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
+struct FileRequest {
+    QString caption;
+    QString directory;
+    // "JPEG (*.jpg *.jpeg);;すべてのファイル (*)"
+    QString filter;
+};
+
 // Shows the program's modal dialogs. The program's own service shows real
 // windows; tests install one that records the texts and answers as scripted.
 class DialogService {
@@ -25,9 +35,14 @@ public:
     virtual ~DialogService() = default;
     // The button the user pressed.
     virtual QMessageBox::StandardButton message(QWidget* parent, const MessageRequest& request) = 0;
+    // The chosen file; empty when the user cancelled.
+    virtual QString openFileName(QWidget* parent, const FileRequest& request) = 0;
+    virtual QString saveFileName(QWidget* parent, const FileRequest& request) = 0;
+    // The chosen font; none when the user cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
 };
 
-// Every message box of the program goes through here.
+// Every message box and file or font dialog of the program goes through here.
 class Dialogs {
 public:
     static DialogService& service();
@@ -49,6 +64,12 @@ public:
     // The box for errors no handler caught: the error's own text under the
     // application's title.
     static void applicationError(const QString& text, QWidget* parent = nullptr);
+
+    static QString openFileName(const FileRequest& request, QWidget* parent = nullptr);
+    static QString saveFileName(const FileRequest& request, QWidget* parent = nullptr);
+    static std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent = nullptr);
+    // The filter of the open-picture dialog: every picture type the program reads.
+    static QString pictureFilter();
 };
 
 }  // namespace widgets

@@ -31,4 +31,21 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, const widgets::Me
     return QMessageBox::NoButton;
 }
 
+QString ScriptedDialogs::openFileName(QWidget*, const widgets::FileRequest& request)
+{
+    m_fileRequests << request;
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const widgets::FileRequest& request)
+{
+    m_fileRequests << request;
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
+{
+    return m_fonts.isEmpty() ? std::nullopt : m_fonts.takeFirst();
+}
+
 }  // namespace testsupport

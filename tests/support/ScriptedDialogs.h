@@ -24,14 +24,25 @@ public:
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
     void answer(QMessageBox::StandardButton button) { m_answers << button; }
+    // The next file dialogs return these names (empty: cancelled).
+    void answerFile(const QString& path) { m_files << path; }
+    // The next font dialogs return these fonts (none: cancelled).
+    void answerFont(const std::optional<QFont>& font) { m_fonts << font; }
+    const QList<widgets::FileRequest>& fileRequests() const { return m_fileRequests; }
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
 
     QMessageBox::StandardButton message(QWidget* parent, const widgets::MessageRequest& request) override;
+    QString openFileName(QWidget* parent, const widgets::FileRequest& request) override;
+    QString saveFileName(QWidget* parent, const widgets::FileRequest& request) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
 
 private:
     QList<QMessageBox::StandardButton> m_answers;
     QList<Shown> m_shown;
+    QStringList m_files;
+    QList<std::optional<QFont>> m_fonts;
+    QList<widgets::FileRequest> m_fileRequests;
 };
 
 }  // namespace testsupport
