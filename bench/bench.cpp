@@ -9,11 +9,19 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBGridModel.h"
+#include "platform/widgets/DBGridView.h"
 #include "tests/support/DiaryTables.h"
 
 #include <firebird/Interface.h>
 
-#include <QCoreApplication>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QTableView>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -123,6 +131,22 @@ private:
     db::Database& m_database;
 };
 
+// The same cells as text prepared beforehand: what a table view costs to
+// paint with nothing of ours behind it.
+class PlainModel : public QAbstractTableModel {
+public:
+    explicit PlainModel(std::vector<QStringList> rows) : m_rows(std::move(rows)) {}
+    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(m_rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return m_rows.empty() ? 0 : m_rows[0].size(); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_rows[index.row()][index.column()]) : QVariant();
+    }
+
+private:
+    std::vector<QStringList> m_rows;
+};
+
 ISC_DATE iscDate(const QDate& d)
 {
     return static_cast<ISC_DATE>(d.toJulianDay() - 2400001);
@@ -132,7 +156,9 @@ ISC_DATE iscDate(const QDate& d)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The grid is measured on the offscreen platform unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
@@ -301,6 +327,70 @@ int main(int argc, char* argv[])
         out << "|---|---:|---|---:|---:|\n";
         row(QStringLiteral("data module start: attach and open the five tables"), ours,
             QStringLiteral("attach and raw SELECT of the same rows"), theirs);
+
+        // The cash list grid over every line of the book.
+        module = std::make_unique<data::TDtmDabrena>(args[0]);
+        const QStringList gridFields{"DATE", "CODE", "KAMOKU", "TEKIYOU", "NYUUKIN", "SHUKKIN", "ZANDAKA"};
+        auto makeGrid = [&] {
+            auto grid = std::make_unique<widgets::DBGrid>();
+            for (const QString& name : gridFields) {
+                widgets::DBGridColumn c;
+                c.name = name;
+                c.fieldName = name;
+                c.width = 96;
+                const bool money = name == QLatin1String("NYUUKIN") || name == QLatin1String("SHUKKIN")
+                                   || name == QLatin1String("ZANDAKA");
+                c.editor = money ? widgets::ColumnEditor::Calc : widgets::ColumnEditor::Text;
+                c.displayFormat = money ? QStringLiteral("#,###") : QString();
+                c.footerSum = name == QLatin1String("NYUUKIN") || name == QLatin1String("SHUKKIN");
+                grid->addColumn(c);
+            }
+            grid->setDataSource(module->DsrKinsenItiran.get());
+            grid->setFooterVisible(true);
+            grid->resize(800, 600);
+            grid->show();
+            return grid;
+        };
+        db::Table& cashLines = *module->IBTableKinsenItiran;
+        std::vector<QStringList> cells;
+        for (int r = 0; r < cashLines.recordCount(); ++r) {
+            QStringList line;
+            for (const auto& f : cashLines.fields()) line << f->format(cashLines.valueAt(r, *f));
+            cells.push_back(line);
+        }
+        PlainModel plainModel(std::move(cells));
+        QTableView plain;
+        plain.setModel(&plainModel);
+        plain.resize(800, 600);
+        plain.show();
+        std::unique_ptr<widgets::DBGrid> grid;
+        QImage canvas(800, 600, QImage::Format_RGB32);
+        const Figure paintOurs = measure(repeats, [&] { grid.reset(); grid = makeGrid(); }, [&] { grid->render(&canvas); });
+        const Figure paintTheirs = measure(repeats, nullptr, [&] { plain.render(&canvas); });
+        QScrollBar* bar = grid->view()->verticalScrollBar();
+        QImage viewport(grid->view()->viewport()->size(), QImage::Format_RGB32);
+        int pages = 0;
+        const Figure scrollOurs = measure(1, [&] { bar->setValue(0); }, [&] {
+            for (int v = 0; v <= bar->maximum(); v += bar->pageStep()) {
+                bar->setValue(v);
+                grid->view()->viewport()->render(&viewport);
+                ++pages;
+            }
+        });
+        QScrollBar* plainBar = plain.verticalScrollBar();
+        QImage plainViewport(plain.viewport()->size(), QImage::Format_RGB32);
+        const Figure scrollTheirs = measure(1, [&] { plainBar->setValue(0); }, [&] {
+            for (int v = 0; v <= plainBar->maximum(); v += plainBar->pageStep()) {
+                plainBar->setValue(v);
+                plain.viewport()->render(&plainViewport);
+            }
+        });
+        grid.reset();
+        module.reset();
+        row(QStringLiteral("cash list grid: first paint (800 x 600, footer sums of every line)"), paintOurs,
+            QStringLiteral("a plain table view over the same cells as prepared text"), paintTheirs);
+        row(QStringLiteral("cash list grid: scroll first to last line, page by page (%1 pages)").arg(pages), scrollOurs,
+            QStringLiteral("the plain table view, page by page"), scrollTheirs);
     } catch (const data::StartupAborted&) {
         QTextStream(stderr) << "failed: the data module could not open the book\n";
         return 1;

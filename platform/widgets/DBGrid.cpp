@@ -40,7 +40,7 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
 
     m_model->onRowsChanged = [this] {
-        m_footer->update();
+        m_footer->invalidate();
         if (m_autoHeight) QTimer::singleShot(0, this, &DBGrid::fitRowHeights);
     };
     m_model->onScrolled = [this] { m_view->followTable(); };
@@ -61,6 +61,7 @@ void DBGrid::setDataSource(db::DataSource* source)
 int DBGrid::addColumn(const DBGridColumn& column)
 {
     const int c = m_model->addColumn(column);
+    m_footer->invalidate();
     m_view->setColumnWidth(c, column.width);
     if (column.editor == ColumnEditor::Image) {
         m_view->verticalHeader()->setDefaultSectionSize(

@@ -20,8 +20,20 @@ DBGridFooter::DBGridFooter(DBGridModel& model, DBGridView& view, QWidget* parent
 
 QString DBGridFooter::sumText(int column) const
 {
-    if (column < 0 || column >= m_model.columnCountAll() || !m_model.column(column).footerSum) return {};
-    return m_model.formatted(column, m_model.columnSum(column));
+    if (!m_texts) {
+        QStringList texts;
+        for (int c = 0; c < m_model.columnCountAll(); ++c) {
+            texts << (m_model.column(c).footerSum ? m_model.formatted(c, m_model.columnSum(c)) : QString());
+        }
+        m_texts = texts;
+    }
+    return m_texts->value(column);
+}
+
+void DBGridFooter::invalidate()
+{
+    m_texts.reset();
+    update();
 }
 
 QSize DBGridFooter::sizeHint() const

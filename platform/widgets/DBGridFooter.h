@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 namespace widgets {
 
@@ -16,6 +19,8 @@ public:
 
     // The text shown under `column`; empty when it has no sum.
     QString sumText(int column) const;
+    // The rows or their values changed: sums are counted again when next shown.
+    void invalidate();
     QSize sizeHint() const override;
 
 protected:
@@ -24,6 +29,8 @@ protected:
 private:
     DBGridModel& m_model;
     DBGridView& m_view;
+    // Counted once per change, not on every paint: a sum walks every row.
+    mutable std::optional<QStringList> m_texts;
 };
 
 }  // namespace widgets
