@@ -38,17 +38,11 @@ void DBEdit::showField()
 
 void DBEdit::onTextEdited(const QString& typed)
 {
-    if (!m_link.editing()) {
-        // Entering edit state shows the row afresh; keep what was typed.
-        const int caret = cursorPosition();
-        if (!m_link.beginEdit()) {
-            m_link.reset();
-            return;
-        }
+    const int caret = cursorPosition();
+    m_link.inputChanged([&] {
         setText(typed);
         setCursorPosition(caret);
-    }
-    m_link.setModified();
+    });
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event)

@@ -41,25 +41,19 @@ void DBMemo::showField()
 void DBMemo::onTextChanged()
 {
     if (m_showing) return;
-    if (!m_link.editing()) {
-        const QString typed = toPlainText();
-        const int caret = textCursor().position();
-        const int scroll = verticalScrollBar()->value();
-        if (!m_link.beginEdit()) {
-            m_link.reset();
-            return;
-        }
-        if (toPlainText() != typed) {
-            m_showing = true;
-            setPlainText(typed);
-            m_showing = false;
-            QTextCursor c = textCursor();
-            c.setPosition(std::min(caret, static_cast<int>(typed.size())));
-            setTextCursor(c);
-            verticalScrollBar()->setValue(scroll);
-        }
-    }
-    m_link.setModified();
+    const QString typed = toPlainText();
+    const int caret = textCursor().position();
+    const int scroll = verticalScrollBar()->value();
+    m_link.inputChanged([&] {
+        if (toPlainText() == typed) return;
+        m_showing = true;
+        setPlainText(typed);
+        m_showing = false;
+        QTextCursor c = textCursor();
+        c.setPosition(std::min(caret, static_cast<int>(typed.size())));
+        setTextCursor(c);
+        verticalScrollBar()->setValue(scroll);
+    });
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event)

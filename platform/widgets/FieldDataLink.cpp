@@ -48,6 +48,18 @@ bool FieldDataLink::beginEdit()
     return edit();
 }
 
+void FieldDataLink::inputChanged(const std::function<void()>& restoreInput)
+{
+    if (!editing()) {
+        if (!beginEdit()) {
+            reset();
+            return;
+        }
+        restoreInput();
+    }
+    m_modified = true;
+}
+
 void FieldDataLink::activeChanged()
 {
     resolveField();

@@ -29,8 +29,7 @@ public:
     // The bound field while the link is active, else nullptr.
     db::Field* field() const { return m_field; }
 
-    // The control's input differs from the field.
-    void setModified() { m_modified = true; }
+    // The control holds input the field does not have yet.
     bool isModified() const { return m_modified; }
     // Drops pending input and shows the field again.
     void reset();
@@ -39,6 +38,11 @@ public:
     // Puts the table into edit state for typing into the control; false when
     // it cannot be edited (no open table, no such field).
     bool beginEdit();
+    // The user changed the control's input: the table enters edit state (which
+    // shows the row afresh, so `restoreInput` puts the user's input back) and
+    // the input counts as pending. When the table cannot be edited, the
+    // control shows the field again.
+    void inputChanged(const std::function<void()>& restoreInput);
 
 protected:
     void activeChanged() override;
