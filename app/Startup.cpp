@@ -1,7 +1,6 @@
 #include "app/Startup.h"
 
 #include "app/FormSplash.h"
-#include "app/PlaceholderMainWindow.h"
 #include "app/SignalCloser.h"
 #include "data/DtmDabrena.h"
 #include "data/StartupAborted.h"
@@ -9,6 +8,7 @@
 #include "platform/widgets/AppInfo.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/FontSubstitutes.h"
+#include "ui/main/FormDabrena.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +41,7 @@ int Startup::run(const QStringList& arguments)
         return 1;
     }
 
-    auto mainWindow = std::make_unique<PlaceholderMainWindow>();
+    auto mainWindow = std::make_unique<ui::TFormDabrena>();
     splash.reset();
 
     mainWindow->show();

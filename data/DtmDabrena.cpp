@@ -239,4 +239,17 @@ void TDtmDabrena::IBTableDiaryBeforeScroll(db::Table&)
     }
 }
 
+void TDtmDabrena::CancelDiaryWithoutPosting()
+{
+    if (!IBTableDiary->isEditing()) return;
+    const db::Table::Event handler = std::exchange(IBTableDiary->beforeScroll, nullptr);
+    try {
+        IBTableDiary->cancel();
+    } catch (...) {
+        IBTableDiary->beforeScroll = handler;
+        throw;
+    }
+    IBTableDiary->beforeScroll = handler;
+}
+
 }  // namespace data

@@ -43,6 +43,10 @@ public:
     void IBTableDiaryAfterScroll(db::Table& dataSet);
     void IBTableDiaryBeforeScroll(db::Table& dataSet);
 
+    // Drops a pending diary record that could not be stored, without the
+    // before-scroll handler trying to store it once more.
+    void CancelDiaryWithoutPosting();
+
     // The file the connection opens: TableDir + "/DABRENA.FDB".
     QString databaseName() const { return m_databaseName; }
 

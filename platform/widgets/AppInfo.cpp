@@ -1,10 +1,14 @@
 #include "platform/widgets/AppInfo.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace widgets {
 
 namespace {
 QString g_title;
 QString g_helpFile;
+QString g_programName;
 }  // namespace
 
 QString AppInfo::title()
@@ -25,6 +29,17 @@ QString AppInfo::helpFile()
 void AppInfo::setHelpFile(const QString& path)
 {
     g_helpFile = path;
+}
+
+QString AppInfo::programName()
+{
+    if (!g_programName.isEmpty()) return g_programName;
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void AppInfo::setProgramName(const QString& name)
+{
+    g_programName = name;
 }
 
 }  // namespace widgets

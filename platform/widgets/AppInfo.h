@@ -14,6 +14,11 @@ public:
 
     static QString helpFile();
     static void setHelpFile(const QString& path);
+
+    // The running program file's name without folder and extension; settings
+    // are kept per program name. Tests may name it.
+    static QString programName();
+    static void setProgramName(const QString& name);
 };
 
 }  // namespace widgets

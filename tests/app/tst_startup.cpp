@@ -86,9 +86,9 @@ private slots:
         QStringList seen;
         whenMainWindowShown([&] {
             seen = visibleWindows();
+            // The window opened on today's record, made for it at start-up.
             db::Table& diary = *data::DtmDabrena->IBTableDiary;
-            diary.append();
-            data::DtmDabrena->IBTableDiaryDATE->setAsDate(QDate(2026, 12, 13));
+            diary.edit();
             data::DtmDabrena->IBTableDiaryWEATHER->setAsString(QStringLiteral("晴れ"));
             std::raise(SIGTERM);
         });

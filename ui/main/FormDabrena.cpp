@@ -1,0 +1,238 @@
+#include "ui/main/FormDabrena.h"
+
+#include "components/CapNavi/CaptionDBNavi.h"
+#include "components/ReturnCompo/DBReturnEdit.h"
+#include "data/DtmDabrena.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/widgets/AppInfo.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBGridView.h"
+#include "platform/widgets/DatePicker.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+namespace ui {
+
+TFormDabrena* FormDabrena = nullptr;
+QWidget* PrevTabSheet = nullptr;
+
+TFormDabrena::TFormDabrena(QWidget* parent) : QMainWindow(parent)
+{
+    FormDabrena = this;
+    setObjectName(QStringLiteral("FormDabrena"));
+    setWindowTitle(QStringLiteral("だぶれなFB（Unicode版）"));
+    resize(774, 669);
+    // The window's least outer size is 790 x 630; its frame is the window system's.
+    setMinimumSize(774, 591);
+    buildMenus();
+    buildLayout();
+    applyWindowFont();
+    bindHandlers();
+    FormCreate();
+}
+
+TFormDabrena::~TFormDabrena()
+{
+    if (FormDabrena == this) FormDabrena = nullptr;
+    PrevTabSheet = nullptr;
+}
+
+void TFormDabrena::bindHandlers()
+{
+    connect(data::DtmDabrena, &data::TDtmDabrena::diaryScrolled, DateTimePickerDiary,
+            &widgets::DatePicker::setDateQuietly);
+    connect(DateTimePickerDiary, &widgets::DatePicker::userChanged, this, &TFormDabrena::DateTimePickerDiaryCloseUp);
+    connect(BitBtnToday, &QPushButton::clicked, this, &TFormDabrena::BitBtnTodayClick);
+    connect(cxPageControl1, &QTabWidget::currentChanged, this, &TFormDabrena::cxPageControl1Change);
+    connect(cxGridDiary, &widgets::DBGrid::exited, this, &TFormDabrena::cxGridDiaryExit);
+    connect(Splitter2, &QSplitter::splitterMoved, this, &TFormDabrena::Splitter2Moved);
+    connect(tClose, &QAction::triggered, this, &TFormDabrena::tCloseClick);
+    connect(fFont, &QAction::triggered, this, &TFormDabrena::fFontClick);
+    connect(NHighSpeed, &QAction::triggered, this, &TFormDabrena::NHighSpeedClick);
+    connect(hShowHelp, &QAction::triggered, this, &TFormDabrena::hShowHelpClick);
+    connect(bVersion, &QAction::triggered, this, &TFormDabrena::bVersionClick);
+    // Commands of features still to come say so instead of doing nothing.
+    for (QAction* a : {NNikkiInsatu, nNikkiKinsenInsatu, nNikkiKinsenGazouInsatu, NPrintDesign, NKamokuSettei,
+                       tTekiyouListEdit}) {
+        connect(a, &QAction::triggered, this, &TFormDabrena::notBuiltYet);
+    }
+    for (QPushButton* b : {BitBtnGazouLoad, BitBtnGazouClear, cxButtonRotate90, cxButtonRotate270, BitBtnHonmonKensaku,
+                           BitBtnGazouKensaku, BitBtnCalkZandaka, BitBtnTekiyouListEdit}) {
+        connect(b, &QPushButton::clicked, this, &TFormDabrena::notBuiltYet);
+    }
+}
+
+void TFormDabrena::notBuiltYet()
+{
+    widgets::Dialogs::information(QStringLiteral("この機能はまだ作られていません。"), this);
+}
+
+void TFormDabrena::focusIfPossible(QWidget* widget)
+{
+    if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus) widget->setFocus();
+}
+
+void TFormDabrena::DateTimePickerDiaryCloseUp()
+{
+    data::TDtmDabrena& dm = *data::DtmDabrena;
+    db::Table& diary = *dm.IBTableDiary;
+    const QDate day = DateTimePickerDiary->date();
+    const QDate previous = diary.currentRow() >= 0 ? dm.IBTableDiaryDATE->asDate() : QDate();
+    if (diary.locate(QStringLiteral("DATE"), day)) return;
+    try {
+        diary.append();
+        dm.IBTableDiaryDATE->setAsDate(day);
+        diary.post();
+        diary.refresh();
+        DateTimePickerDiary->setDateQuietly(day);
+    } catch (const db::DbError&) {
+        dm.CancelDiaryWithoutPosting();
+        DateTimePickerDiary->setDateQuietly(previous);
+    }
+}
+
+void TFormDabrena::BitBtnTodayClick()
+{
+    DateTimePickerDiary->setDateQuietly(platform::Clock::today());
+    DateTimePickerDiaryCloseUp();
+    focusIfPossible(DBRetEditOtenki);
+}
+
+void TFormDabrena::FormShow()
+{
+    cxPageControl1->setCurrentWidget(cxTabSheetNikki);
+    focusIfPossible(DBRetEditOtenki);
+    PrevTabSheet = cxTabSheetNikki;
+    if (!data::DtmDabrena->IBTableDiary->isActive()) {
+        widgets::Dialogs::service().message(
+            nullptr, {widgets::MessageKind::Warning, QStringLiteral("情報"),
+                      QStringLiteral("データベースをオープンできなかったので\r\nアプリケーションを終了します。"),
+                      QMessageBox::Ok, QMessageBox::NoButton});
+        QApplication::exit(1);
+        return;
+    }
+    BitBtnTodayClick();
+}
+
+void TFormDabrena::cxPageControl1Change()
+{
+    data::TDtmDabrena& dm = *data::DtmDabrena;
+    QWidget* current = cxPageControl1->currentWidget();
+    const bool cashList = current == cxTabSheetKinsenItiran;
+    PanelTop->setVisible(!cashList);
+    PanelBottom->setVisible(!cashList);
+    if (cashList) {
+        focusIfPossible(cxGridKinsenItiran);
+        if (!dm.IBTableKinsenItiran->locate(QStringLiteral("DATE"), data::DiaryDate)) dm.IBTableKinsenItiran->last();
+    } else {
+        focusIfPossible(current == cxTabSheetNikki ? static_cast<QWidget*>(DBRetEditOtenki) : cxGridDiary);
+        if (PrevTabSheet == cxTabSheetKinsenItiran) dm.IBTableDiary->locate(QStringLiteral("DATE"), data::KinsenItiranDate);
+    }
+    PrevTabSheet = current;
+    dm.IBTableKinsen->refresh();
+    dm.IBTableKinsenItiran->refresh();
+}
+
+void TFormDabrena::cxGridDiaryExit()
+{
+    data::TDtmDabrena& dm = *data::DtmDabrena;
+    if (dm.IBTableKinsen->isEmpty()) return;
+    data::DiaryDate = dm.DateField1->asDate();
+    DateTimePickerDiary->setDateQuietly(data::DiaryDate);
+}
+
+void TFormDabrena::fFontClick()
+{
+    const std::optional<QFont> chosen = widgets::Dialogs::chooseFont(WindowFont.toQFont(), this);
+    if (!chosen) return;
+    // Face, size and style; the character set stays, and Qt's dialog has no colour.
+    WindowFont.assignQFont(*chosen);
+    applyWindowFont();
+}
+
+void TFormDabrena::applyWindowFont()
+{
+    setFont(WindowFont.toQFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, WindowFont.qColor());
+    pal.setColor(QPalette::Text, WindowFont.qColor());
+    pal.setColor(QPalette::ButtonText, WindowFont.qColor());
+    setPalette(pal);
+}
+
+void TFormDabrena::hShowHelpClick()
+{
+    const QString help = widgets::AppInfo::helpFile();
+    if (!QFileInfo::exists(help)) {
+        widgets::Dialogs::warning(QStringLiteral("ヘルプファイルが見つかりません。\r\n%1").arg(help), this);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help))) {
+        widgets::Dialogs::warning(QStringLiteral("ヘルプを表示するプログラムがありません。\r\n%1").arg(help), this);
+    }
+}
+
+void TFormDabrena::bVersionClick()
+{
+    widgets::Dialogs::service().message(
+        nullptr, {widgets::MessageKind::Confirmation, QString(),
+                  QStringLiteral("だぶれなFB Ver.1.0.2.20231210\r\n日記と金銭出納帳をひとつにまとめた帳面です。\r\n"
+                                 "データは Firebird のデータベースに保存されます。"),
+                  QMessageBox::Ok, QMessageBox::NoButton});
+}
+
+void TFormDabrena::NHighSpeedClick()
+{
+    widgets::Dialogs::service().message(nullptr, {widgets::MessageKind::Information, QString(),
+                                                  QStringLiteral("次回の起動時から有効になります。"), QMessageBox::Ok,
+                                                  QMessageBox::NoButton});
+}
+
+void TFormDabrena::Splitter2Moved()
+{
+    update();
+}
+
+void TFormDabrena::tCloseClick()
+{
+    close();
+}
+
+void TFormDabrena::closeEvent(QCloseEvent* event)
+{
+    if (FormClose()) event->accept();
+    else event->ignore();
+}
+
+void TFormDabrena::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    if (m_restoredOuterSize) {
+        // Only now is the frame known: the stored size is the outer one.
+        const QSize frame = frameGeometry().size() - size();
+        resize(*m_restoredOuterSize - frame);
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (m_restoredPanels) {
+            const int bottom = m_restoredPanels->height();
+            Splitter2->setSizes({std::max(Splitter2->height() - Splitter2->handleWidth() - bottom, 1), bottom});
+            const int left = m_restoredPanels->width();
+            Splitter1->setSizes({left, std::max(Splitter1->width() - Splitter1->handleWidth() - left, 1)});
+        }
+        FormShow();
+    });
+}
+
+}  // namespace ui

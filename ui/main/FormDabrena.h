@@ -1,0 +1,169 @@
+#pragma once
+
+#include "components/RegMng/FontData.h"
+#include "platform/widgets/DBNavigator.h"
+
+#include <QMainWindow>
+
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+
+namespace capnavi {
+class TCaptionDBNavi;
+}
+namespace regmng {
+class TRegManager;
+}
+namespace returncompo {
+class TDBReturnEdit;
+}
+namespace widgets {
+class DatePicker;
+class DBGrid;
+class DBImage;
+class DBMemo;
+class FindDialog;
+}
+
+namespace ui {
+
+class TFormDabrena;
+// Set as soon as the main window is allocated, cleared when it goes.
+extern TFormDabrena* FormDabrena;
+// The tab sheet that was active before the current tab change.
+extern QWidget* PrevTabSheet;
+
+// The program's one working window: a day at a time, the diary and cash lists,
+// the date navigation and the window's own commands. Its data-aware controls
+// are bound to the data module's sources.
+class TFormDabrena : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs FormCreate: settings restored, the
+    // description list loaded, today's diary record current.
+    explicit TFormDabrena(QWidget* parent = nullptr);
+    ~TFormDabrena() override;
+
+    // Handlers.
+    void FormCreate();
+    // False when a pending record could not be posted: the window stays open.
+    bool FormClose();
+    void FormShow();
+    void DateTimePickerDiaryCloseUp();
+    void BitBtnTodayClick();
+    void cxPageControl1Change();
+    void cxGridDiaryExit();
+    void fFontClick();
+    void hShowHelpClick();
+    void bVersionClick();
+    void NHighSpeedClick();
+    void Splitter2Moved();
+    void tCloseClick();
+
+    // The settings key of this program: Software\Morlith\DabrenaFB\ + program name.
+    static QString settingsKey();
+
+    // Top bar.
+    QWidget* PanelTopUnder = nullptr;
+    QWidget* PanelTop = nullptr;
+    widgets::DatePicker* DateTimePickerDiary = nullptr;
+    QPushButton* BitBtnToday = nullptr;
+    capnavi::TCaptionDBNavi* CaptionDBNavi1 = nullptr;
+
+    // Page control and the diary tab.
+    QTabWidget* cxPageControl1 = nullptr;
+    QWidget* cxTabSheetNikki = nullptr;
+    QWidget* cxTabSheetItiran = nullptr;
+    QWidget* cxTabSheetKinsenItiran = nullptr;
+    QWidget* Panel4 = nullptr;
+    returncompo::TDBReturnEdit* DBRetEditOtenki = nullptr;
+    QWidget* Panel3 = nullptr;
+    QWidget* PanelDiaryLeft = nullptr;
+    widgets::DBMemo* DBMemoDiary = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QPushButton* BitBtnGazouLoad = nullptr;
+    QPushButton* BitBtnGazouClear = nullptr;
+    widgets::DBImage* cxDBImageGazou = nullptr;
+    QPushButton* cxButtonRotate90 = nullptr;
+    QPushButton* cxButtonRotate270 = nullptr;
+    QWidget* Panel6 = nullptr;
+    returncompo::TDBReturnEdit* DBRetEdit1 = nullptr;
+    returncompo::TDBReturnEdit* DBRetEdit2 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QPushButton* BitBtnHonmonKensaku = nullptr;
+    QPushButton* BitBtnGazouKensaku = nullptr;
+    widgets::FindDialog* FindDialogDiary = nullptr;
+
+    // The diary list tab.
+    widgets::DBGrid* cxGridDiary = nullptr;
+
+    // The cash list tab.
+    QWidget* Panel8 = nullptr;
+    widgets::DBNavigator* DBNavigator2 = nullptr;
+    QWidget* Panel7 = nullptr;
+    capnavi::TCaptionDBNavi* CaptionDBNavi6 = nullptr;
+    capnavi::TCaptionDBNavi* CaptionDBNavi7 = nullptr;
+    capnavi::TCaptionDBNavi* CaptionDBNavi8 = nullptr;
+    capnavi::TCaptionDBNavi* CaptionDBNavi9 = nullptr;
+    QPushButton* BitBtnCalkZandaka = nullptr;
+    widgets::DBGrid* cxGridKinsenItiran = nullptr;
+
+    // The day's cash lines.
+    QSplitter* Splitter2 = nullptr;
+    QWidget* PanelBottom = nullptr;
+    widgets::DBNavigator* DBNavigator1 = nullptr;
+    QPushButton* BitBtnTekiyouListEdit = nullptr;
+    widgets::DBGrid* cxGridKinsen = nullptr;
+    capnavi::TCaptionDBNavi* CaptionDBNavi5 = nullptr;
+    capnavi::TCaptionDBNavi* CaptionDBNavi2 = nullptr;
+    capnavi::TCaptionDBNavi* CaptionDBNavi3 = nullptr;
+    capnavi::TCaptionDBNavi* CaptionDBNavi4 = nullptr;
+
+    // Menus.
+    QAction* iInsatu = nullptr;
+    QAction* NNikkiInsatu = nullptr;
+    QAction* nNikkiKinsenInsatu = nullptr;
+    QAction* nNikkiKinsenGazouInsatu = nullptr;
+    QAction* NPrintDesign = nullptr;
+    QAction* tClose = nullptr;
+    QAction* fFont = nullptr;
+    QAction* NKamokuSettei = nullptr;
+    QAction* tTekiyouListEdit = nullptr;
+    QAction* NPositionSize = nullptr;
+    QAction* NHighSpeed = nullptr;
+    QAction* hShowHelp = nullptr;
+    QAction* bVersion = nullptr;
+
+    regmng::TRegManager* RegManager1 = nullptr;
+    // The window font as it is stored; applied to the window.
+    regmng::TFont WindowFont;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void bindHandlers();
+    void applyWindowFont();
+    void applyHighSpeed();
+    void loadDescriptionList();
+    void notBuiltYet();
+    void focusIfPossible(QWidget* widget);
+
+    bool m_shown = false;
+    // Read from the settings, applied once the window has its frame and layout:
+    // the outer size, and the diary memo panel's width with the bottom panel's height.
+    std::optional<QSize> m_restoredOuterSize;
+    std::optional<QSize> m_restoredPanels;
+};
+
+}  // namespace ui

@@ -1,0 +1,181 @@
+// The window's settings: read when it is created, written when it closes.
+
+#include "ui/main/FormDabrena.h"
+
+#include "cashbook/TekiHistFile.h"
+#include "components/RegMng/RegFiler.h"
+#include "components/RegMng/RegManager.h"
+#include "data/DtmDabrena.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/settings/Registry.h"
+#include "platform/settings/RegistryError.h"
+#include "platform/widgets/AppInfo.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBGridModel.h"
+#include "platform/widgets/DatePicker.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplitter>
+
+namespace ui {
+
+namespace {
+
+const QString kFontDir = QStringLiteral("Software\\Morlith\\DabrenaFB\\Font\\");
+const QString kFontIni = QStringLiteral("DabrenaFont");
+
+// A number stored under the settings key, or `fallback` when it is missing
+// or not a number.
+int readInt(const QString& section, const QString& name, int fallback)
+{
+    settings::Registry r;
+    if (!r.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QLatin1Char('\\') + section, false)) return fallback;
+    if (!r.valueExists(name)) return fallback;
+    bool ok = false;
+    const int value = r.readString(name).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+void writeInt(const QString& section, const QString& name, int value)
+{
+    settings::Registry r;
+    if (!r.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QLatin1Char('\\') + section, true)) {
+        throw settings::RegistryError(QStringLiteral("キー %1 の作成に失敗しました").arg(section));
+    }
+    r.writeString(name, QString::number(value));
+}
+
+struct ColumnWidth {
+    widgets::DBGrid* grid;
+    const char* column;
+    const char* value;
+    int fallback;
+};
+
+}  // namespace
+
+QString TFormDabrena::settingsKey()
+{
+    return QStringLiteral("Software\\Morlith\\DabrenaFB\\") + widgets::AppInfo::programName();
+}
+
+void TFormDabrena::FormCreate()
+{
+    const std::vector<ColumnWidth> widths{
+        {cxGridDiary, "cxGridDiaryDBTableView1Date", "DiaryDateWidth", 166},
+        {cxGridDiary, "cxGridDiaryDBTableView1Weather", "DiaryWeatherWidth", 101},
+        {cxGridKinsen, "cxGridKinsenDBTableView1Code", "KinsenCodeWidth", 51},
+        {cxGridKinsen, "cxGridKinsenDBTableView1Kamoku", "KinsenKamokuWidth", 154},
+        {cxGridKinsen, "cxGridKinsenDBTableView1Tekiyou", "KinsenTekiyouWidth", 229},
+    };
+    settings::Registry key;
+    const bool opened = key.openKey(QLatin1Char('\\') + settingsKey(), true);
+    m_restoredPanels.reset();
+    NPositionSize->setChecked(opened && readInt(QStringLiteral("Position"), QStringLiteral("Checked"), 0) != 0);
+    if (NPositionSize->isChecked()) {
+        const int top = readInt(QStringLiteral("Position"), QStringLiteral("Top"), 0);
+        const int left = readInt(QStringLiteral("Position"), QStringLiteral("Left"), 0);
+        const int width = readInt(QStringLiteral("Position"), QStringLiteral("Width"), 770);
+        const int height = readInt(QStringLiteral("Position"), QStringLiteral("Height"), 630);
+        move(left, top);
+        m_restoredOuterSize = QSize(std::max(width, 790), std::max(height, 630));
+        resize(*m_restoredOuterSize);
+        m_restoredPanels = QSize(readInt(QStringLiteral("Width"), QStringLiteral("PanelDiaryLeft"), 209),
+                                 readInt(QStringLiteral("Height"), QStringLiteral("PanelBottom"), 400));
+        for (const ColumnWidth& w : widths) {
+            const int c = w.grid->columnIndex(QString::fromLatin1(w.column));
+            w.grid->setColumnWidth(c, readInt(QStringLiteral("cxGrid"), QString::fromLatin1(w.value), w.fallback));
+        }
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+
+    RegManager1->RegDir = kFontDir;
+    RegManager1->IniFileName = kFontIni;
+    RegManager1->GetFiler(QStringLiteral("FormDabrena"))->ReadFont(WindowFont);
+    applyWindowFont();
+
+    NHighSpeed->setChecked(opened && readInt(QStringLiteral("HighSpeed"), QStringLiteral("Checked"), 0) != 0);
+    if (NHighSpeed->isChecked()) applyHighSpeed();
+    key.closeKey();
+
+    DateTimePickerDiary->setDateQuietly(platform::Clock::today());
+    loadDescriptionList();
+    DateTimePickerDiary->setDateQuietly(platform::Clock::today());
+    DateTimePickerDiaryCloseUp();
+}
+
+void TFormDabrena::applyHighSpeed()
+{
+    // The grid reads only the rows in sight already; what is left to switch
+    // off is sorting and the weather filter.
+    cxGridDiary->setSortingEnabled(false);
+    widgets::DBGridModel& model = *cxGridDiary->model();
+    model.column(cxGridDiary->columnIndex(QStringLiteral("cxGridDiaryDBTableView1Date"))).sortable = false;
+    const int weather = cxGridDiary->columnIndex(QStringLiteral("cxGridDiaryDBTableView1Weather"));
+    model.column(weather).sortable = false;
+    model.column(weather).filterable = false;
+}
+
+void TFormDabrena::loadDescriptionList()
+{
+    widgets::DBGridColumn& tekiyou =
+        cxGridKinsen->model()->column(cxGridKinsen->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Tekiyou")));
+    tekiyou.items.clear();
+    QString error;
+    tekiyou.items = cashbook::TekiHistFile::read(cashbook::TekiHistFile::pathIn(data::TableDir), &error);
+    if (!error.isEmpty()) widgets::Dialogs::applicationError(error, this);
+}
+
+bool TFormDabrena::FormClose()
+{
+    data::TDtmDabrena& dm = *data::DtmDabrena;
+    try {
+        for (db::Table* t : {dm.IBTableDiary.get(), dm.IBTableKinsen.get(), dm.IBTableKamoku.get()}) {
+            if (t->isEditing()) t->post();
+        }
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+        return false;
+    }
+    try {
+        if (!settings::Registry().openKey(QLatin1Char('\\') + settingsKey(), true)) {
+            throw settings::RegistryError(QStringLiteral("キー %1 の作成に失敗しました").arg(settingsKey()));
+        }
+        writeInt(QStringLiteral("Position"), QStringLiteral("Checked"), NPositionSize->isChecked() ? 1 : 0);
+        writeInt(QStringLiteral("HighSpeed"), QStringLiteral("Checked"), NHighSpeed->isChecked() ? 1 : 0);
+        if (NPositionSize->isChecked()) {
+            const QRect outer = frameGeometry();
+            writeInt(QStringLiteral("Position"), QStringLiteral("Top"), outer.top());
+            writeInt(QStringLiteral("Position"), QStringLiteral("Left"), outer.left());
+            writeInt(QStringLiteral("Position"), QStringLiteral("Width"), outer.width());
+            writeInt(QStringLiteral("Position"), QStringLiteral("Height"), outer.height());
+            writeInt(QStringLiteral("Height"), QStringLiteral("PanelBottom"), PanelBottom->height());
+            writeInt(QStringLiteral("Width"), QStringLiteral("PanelDiaryLeft"), PanelDiaryLeft->width());
+            const std::vector<std::tuple<widgets::DBGrid*, const char*, const char*>> widths{
+                {cxGridDiary, "cxGridDiaryDBTableView1Date", "DiaryDateWidth"},
+                {cxGridDiary, "cxGridDiaryDBTableView1Weather", "DiaryWeatherWidth"},
+                {cxGridKinsen, "cxGridKinsenDBTableView1Code", "KinsenCodeWidth"},
+                {cxGridKinsen, "cxGridKinsenDBTableView1Kamoku", "KinsenKamokuWidth"},
+                {cxGridKinsen, "cxGridKinsenDBTableView1Tekiyou", "KinsenTekiyouWidth"},
+            };
+            for (const auto& [grid, column, value] : widths) {
+                writeInt(QStringLiteral("cxGrid"), QString::fromLatin1(value),
+                         grid->columnWidth(grid->columnIndex(QString::fromLatin1(column))));
+            }
+        }
+        RegManager1->RegDir = kFontDir;
+        RegManager1->IniFileName = kFontIni;
+        RegManager1->GetFiler(QStringLiteral("FormDabrena"))->WriteFont(WindowFont);
+    } catch (const settings::RegistryError& e) {
+        // What was typed is stored already; only the settings are lost.
+        widgets::Dialogs::applicationError(e.message(), this);
+    }
+    return true;
+}
+
+}  // namespace ui
