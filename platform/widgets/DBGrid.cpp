@@ -36,6 +36,7 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
     header->setSectionsClickable(true);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::sectionClicked, this, &DBGrid::headerClicked);
+    connect(header, &QHeaderView::sectionResized, this, &DBGrid::columnResized);
     connect(header, &QWidget::customContextMenuRequested, this, &DBGrid::headerMenu);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
 
@@ -62,7 +63,9 @@ int DBGrid::addColumn(const DBGridColumn& column)
 {
     const int c = m_model->addColumn(column);
     m_footer->invalidate();
+    m_fittingColumns = true;
     m_view->setColumnWidth(c, column.width);
+    m_fittingColumns = false;
     if (column.editor == ColumnEditor::Image) {
         m_view->verticalHeader()->setDefaultSectionSize(
             std::max(m_view->verticalHeader()->defaultSectionSize(), 52));
@@ -81,13 +84,15 @@ int DBGrid::columnIndex(const QString& name) const
 
 int DBGrid::columnWidth(int column) const
 {
-    return m_view->columnWidth(column);
+    return m_model->column(column).width;
 }
 
 void DBGrid::setColumnWidth(int column, int width)
 {
     m_model->column(column).width = width;
+    m_fittingColumns = true;
     m_view->setColumnWidth(column, width);
+    m_fittingColumns = false;
     fitColumns();
 }
 
@@ -167,9 +172,28 @@ void DBGrid::headerMenu(const QPoint& pos)
     m_view->followTable();
 }
 
+void DBGrid::columnResized(int column, int, int width)
+{
+    if (m_fittingColumns || column < 0 || column >= m_model->columnCountAll()) return;
+    // The user dragged a border: what is shown now becomes the widths to keep.
+    if (m_autoWidth) {
+        for (int c = 0; c < m_model->columnCountAll(); ++c) m_model->column(c).width = m_view->columnWidth(c);
+        fitColumns();
+    } else {
+        m_model->column(column).width = width;
+    }
+}
+
 void DBGrid::fitColumns()
 {
     if (!m_autoWidth) return;
+    m_fittingColumns = true;
+    fitColumnsNow();
+    m_fittingColumns = false;
+}
+
+void DBGrid::fitColumnsNow()
+{
     int total = 0;
     for (int c = 0; c < m_model->columnCountAll(); ++c) {
         if (!m_view->isColumnHidden(c)) total += m_model->column(c).width;

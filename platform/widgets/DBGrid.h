@@ -29,6 +29,8 @@ public:
     void setDataSource(db::DataSource* source);
     int addColumn(const DBGridColumn& column);
     int columnIndex(const QString& name) const;
+    // The column's own width; with auto-width the columns are shown in
+    // proportion to these. Dragging a border sets them from what is shown.
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
 
@@ -57,7 +59,9 @@ protected:
 private:
     void headerClicked(int section);
     void headerMenu(const QPoint& pos);
+    void columnResized(int column, int oldWidth, int width);
     void fitColumns();
+    void fitColumnsNow();
     void fitRowHeights();
     void onFocusChanged(QWidget* old, QWidget* now);
 
@@ -69,6 +73,7 @@ private:
     bool m_autoWidth = false;
     bool m_autoHeight = false;
     bool m_fittingRows = false;
+    bool m_fittingColumns = false;
 };
 
 }  // namespace widgets

@@ -34,6 +34,11 @@ TFormDabrena::TFormDabrena(QWidget* parent) : QMainWindow(parent)
     resize(774, 669);
     // The window's least outer size is 790 x 630; its frame is the window system's.
     setMinimumSize(774, 591);
+    // "Meiryo UI", 15 pixels high (11 points), black, Japanese character set.
+    WindowFont.Name = QStringLiteral("Meiryo UI");
+    WindowFont.Size = 11;
+    WindowFont.Color = 0;
+    WindowFont.Charset = 128;
     buildMenus();
     buildLayout();
     applyWindowFont();

@@ -7,6 +7,7 @@
 #include "components/ReturnCompo/DBReturnEdit.h"
 #include "data/DtmDabrena.h"
 #include "platform/widgets/Anchors.h"
+#include "platform/widgets/ColorSplitter.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridView.h"
 #include "platform/widgets/DBImage.h"
@@ -65,11 +66,10 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 QSplitter* splitter(Qt::Orientation orientation, const QString& name)
 {
-    auto* s = new QSplitter(orientation);
+    auto* s = new widgets::ColorSplitter(orientation, QColor(192, 192, 192));
     s->setObjectName(name);
     s->setHandleWidth(4);
     s->setChildrenCollapsible(false);
-    s->setStyleSheet(QStringLiteral("QSplitter::handle { background: silver; }"));
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "tests/support/DatabaseMode.h"
 #include "tests/support/DiaryTables.h"
 #include "tests/support/TempDatabase.h"
 
@@ -36,13 +37,6 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Switches a database file between read-only and read-write with gfix.
-int setMode(const QString& path, const char* mode)
-{
-    return QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-mode"), QString::fromLatin1(mode),
-                                                      QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
 }
 
 }  // namespace
@@ -111,7 +105,7 @@ void TstDatabase::readOnlyDatabaseRefusesWrites()
         auto database = file.connect();
         database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\") VALUES ('2024-01-01')"));
     }
-    QCOMPARE(setMode(file.path(), "read_only"), 0);
+    QCOMPARE(setDatabaseMode(file.path(), "read_only"), 0);
     {
         db::Database database;
         bool refused = false;
@@ -135,7 +129,7 @@ void TstDatabase::readOnlyDatabaseRefusesWrites()
         }
         QVERIFY(refused);
     }
-    QCOMPARE(setMode(file.path(), "read_write"), 0);
+    QCOMPARE(setDatabaseMode(file.path(), "read_write"), 0);
     auto database = file.connect();
     QCOMPARE(count(*database, QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE WEATHER IS NOT NULL")), 0);
 }

@@ -1,0 +1,421 @@
+#include "cashbook/TekiHistFile.h"
+#include "components/CapNavi/CaptionDBNavi.h"
+#include "components/ReturnCompo/DBReturnEdit.h"
+#include "data/DtmDabrena.h"
+#include "platform/db/Statement.h"
+#include "platform/settings/Registry.h"
+#include "platform/widgets/AppInfo.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBGridModel.h"
+#include "platform/widgets/DatePicker.h"
+#include "platform/widgets/NavButton.h"
+#include "tests/support/DatabaseMode.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempHome.h"
+#include "ui/main/FormDabrena.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QFile>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+
+using testsupport::TempHome;
+using ui::TFormDabrena;
+
+namespace {
+
+const QDate kToday(2026, 12, 13);
+
+// A book with the given rows, the data module and the main window over it.
+class Fixture {
+public:
+    explicit Fixture(const QStringList& statements = {}, bool readOnly = false) : home(kToday)
+    {
+        widgets::AppInfo::setProgramName(QStringLiteral("DabrenaFB"));
+        TempHome::createBook(home.tableDir());
+        if (!statements.isEmpty()) {
+            db::Database database;
+            database.open(TempHome::bookParams(home.tableDir()));
+            for (const QString& sql : statements) database.execute(sql);
+        }
+        if (readOnly) testsupport::setDatabaseMode(TempHome::bookParams(home.tableDir()).database, "read_only");
+        start();
+    }
+
+    ~Fixture() { stop(); }
+
+    void start()
+    {
+        dm = std::make_unique<data::TDtmDabrena>(QString());
+        form = std::make_unique<TFormDabrena>();
+    }
+
+    // Closes the window as its close box does and ends the data module.
+    void stop()
+    {
+        if (form) form->close();
+        form.reset();
+        dm.reset();
+    }
+
+    void show()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY(ui::PrevTabSheet != nullptr);
+    }
+
+    int count(const QString& sql) const
+    {
+        int n = -1;
+        db::Statement s(dm->IBDatabaseDabrena, sql);
+        s.select({}, [&](const db::Row& row) { n = static_cast<int>(std::get<double>(row.front())); });
+        return n;
+    }
+
+    QDate diaryDay() const { return dm->IBTableDiaryDATE->asDate(); }
+    QDate pickerDay() const { return form->DateTimePickerDiary->date(); }
+
+    void pick(const QDate& day)
+    {
+        form->DateTimePickerDiary->setDateQuietly(day);
+        form->DateTimePickerDiaryCloseUp();
+    }
+
+    QString setting(const QString& section, const QString& name) const
+    {
+        settings::Registry r;
+        if (!r.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QLatin1Char('\\') + section, false)) return QStringLiteral("<none>");
+        return r.valueExists(name) ? r.readString(name) : QStringLiteral("<none>");
+    }
+
+    TempHome home;
+    testsupport::ScriptedDialogs dialogs;
+    std::unique_ptr<data::TDtmDabrena> dm;
+    std::unique_ptr<TFormDabrena> form;
+};
+
+QString insertDay(const char* day)
+{
+    return QStringLiteral("INSERT INTO JPDIARY (\"DATE\") VALUES ('%1')").arg(QLatin1String(day));
+}
+
+QString insertLine(const char* day, const char* code, const char* text)
+{
+    return QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU) VALUES ('%1', '%2', '%3')")
+        .arg(QLatin1String(day), QLatin1String(code), QString::fromUtf8(text));
+}
+
+}  // namespace
+
+class TestFormDabrena : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsOnTodaysRecord()
+    {
+        Fixture f({insertDay("2026-12-01")});
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-12-13' AND WEATHER IS NULL "
+                                        "AND DIARY IS NULL AND PICTURE IS NULL")),
+                 1);
+        QCOMPARE(f.diaryDay(), kToday);
+        QCOMPARE(f.pickerDay(), kToday);
+        f.show();
+        QCOMPARE(f.form->cxPageControl1->currentWidget(), f.form->cxTabSheetNikki);
+        QTRY_COMPARE(QApplication::focusWidget(), f.form->DBRetEditOtenki);
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("だぶれなFB（Unicode版）"));
+        QCOMPARE(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Post)->text(), QStringLiteral(" 登録"));
+        QVERIFY(!f.form->CaptionDBNavi1->isButtonVisible(widgets::NavigateBtn::Insert));
+    }
+
+    void dateNavigation_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("days");
+        QTest::newRow("a day with a record") << QDate(2026, 12, 1) << 2;
+        QTest::newRow("a day without one") << QDate(2026, 11, 30) << 3;
+    }
+
+    void dateNavigation()
+    {
+        QFETCH(QDate, day);
+        QFETCH(int, days);
+        Fixture f({insertDay("2026-12-01"), insertLine("2026-12-01", "100", "パン")});
+        f.pick(day);
+        QCOMPARE(f.diaryDay(), day);
+        QCOMPARE(f.pickerDay(), day);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), days);
+        QCOMPARE(f.dm->IBTableKinsen->recordCount(), day == QDate(2026, 12, 1) ? 1 : 0);
+        QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
+    }
+
+    void steppingThePickerMakesEveryDay()
+    {
+        Fixture f;
+        f.show();
+        widgets::DatePicker* picker = f.form->DateTimePickerDiary;
+        picker->setFocus();
+        picker->setCurrentSection(QDateTimeEdit::DaySection);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(picker, Qt::Key_Down);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 10));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 4);
+    }
+
+    void typedTextIsKeptWhenTheDayChanges()
+    {
+        Fixture f;
+        f.show();
+        f.form->DBRetEditOtenki->setFocus();
+        QTest::keyClicks(f.form->DBRetEditOtenki, "hare");
+        f.pick(QDate(2026, 12, 12));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-12-13' AND WEATHER = 'hare'")), 1);
+    }
+
+    void aFailingAppendPutsThePickerBack()
+    {
+        Fixture f({insertDay("2026-12-01")}, true);
+        // Today could not be made either: the diary stays on the day it has.
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
+        f.pick(QDate(2026, 12, 5));
+        QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
+        QCOMPARE(f.dm->IBTableDiary->recordCount(), 1);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+    }
+
+    void tabChanges()
+    {
+        Fixture f({insertDay("2026-12-01"), insertDay("2026-12-02"), insertLine("2026-12-01", "100", "一"),
+                   insertLine("2026-12-02", "100", "二"), insertLine("2026-12-02", "200", "三")});
+        f.show();
+        QTabWidget* tabs = f.form->cxPageControl1;
+        f.pick(QDate(2026, 12, 2));
+        tabs->setCurrentWidget(f.form->cxTabSheetKinsenItiran);
+        QVERIFY(!f.form->PanelTop->isVisible());
+        QVERIFY(!f.form->PanelBottom->isVisible());
+        QVERIFY(f.form->PanelTopUnder->isVisible());
+        QCOMPARE(f.dm->IBTableKinsenItiranTEKIYOU->asString(), QStringLiteral("二"));  // the day's first line
+
+        // Back on a diary tab, the diary goes to the cash list's day (set by the
+        // cash grid as the user leaves it) when that day has a record.
+        data::KinsenItiranDate = QDate(2026, 12, 1);
+        tabs->setCurrentWidget(f.form->cxTabSheetNikki);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        tabs->setCurrentWidget(f.form->cxTabSheetKinsenItiran);
+        data::KinsenItiranDate = QDate(2026, 11, 1);
+        tabs->setCurrentWidget(f.form->cxTabSheetNikki);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-11-01'")), 0);
+        QVERIFY(f.form->PanelBottom->isVisible());
+        // Between the two diary tabs the diary never moves.
+        f.pick(QDate(2026, 12, 2));
+        tabs->setCurrentWidget(f.form->cxTabSheetItiran);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 2));
+        tabs->setCurrentWidget(f.form->cxTabSheetNikki);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 2));
+
+        // A day without lines lands the cash list on its last line.
+        f.pick(kToday);
+        tabs->setCurrentWidget(f.form->cxTabSheetKinsenItiran);
+        QCOMPARE(f.dm->IBTableKinsenItiranTEKIYOU->asString(), QStringLiteral("三"));
+        // A line entered in the cash list shows in the day's lines after the next change.
+        f.dm->IBTableKinsenItiran->append();
+        f.dm->IBTableKinsenItiranDATE->setAsDate(QDate(2026, 12, 2));
+        f.dm->IBTableKinsenItiranCODE->setAsString(QStringLiteral("300"));
+        f.dm->IBTableKinsenItiran->post();
+        data::KinsenItiranDate = QDate(2026, 12, 2);
+        tabs->setCurrentWidget(f.form->cxTabSheetNikki);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 2));
+        QCOMPARE(f.dm->IBTableKinsen->recordCount(), 3);
+    }
+
+    void leavingTheDiaryListKeepsItsDay()
+    {
+        Fixture f({insertDay("2026-12-01"), insertLine("2026-12-01", "100", "一")});
+        f.show();
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetItiran);
+        f.dm->IBTableDiary->first();
+        f.form->cxGridDiaryExit();
+        QCOMPARE(data::DiaryDate, QDate(2026, 12, 1));
+        QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
+    }
+
+    void firstCloseWritesOnlyTheOptions()
+    {
+        Fixture f;
+        f.show();
+        f.stop();
+        QCOMPARE(f.setting(QStringLiteral("Position"), QStringLiteral("Checked")), QStringLiteral("0"));
+        QCOMPARE(f.setting(QStringLiteral("HighSpeed"), QStringLiteral("Checked")), QStringLiteral("0"));
+        settings::Registry key;
+        QVERIFY(key.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey(), false));
+        QStringList sections = key.keyNames();
+        sections.sort();
+        QCOMPARE(sections, (QStringList{"HighSpeed", "Position"}));
+        QVERIFY(key.openKey(QStringLiteral("Position"), false));
+        QCOMPARE(key.valueNames(), QStringList{QStringLiteral("Checked")});
+        settings::Registry font;
+        QVERIFY(font.openKey(QStringLiteral("\\Software\\Morlith\\DabrenaFB\\Font\\Font"), false));
+        QCOMPARE(font.valueNames(), (QStringList{"FormDabrena_FontName", "FormDabrena_FontSize", "FormDabrena_FontColor",
+                                                 "FormDabrena_FontStyle", "FormDabrena_FontCharset"}));
+        QCOMPARE(font.readString(QStringLiteral("FormDabrena_FontName")), QStringLiteral("Meiryo UI"));
+        QCOMPARE(font.readString(QStringLiteral("FormDabrena_FontCharset")), QStringLiteral("128"));
+    }
+
+    void positionAndSizesSurviveARestart()
+    {
+        Fixture f;
+        f.form->NPositionSize->setChecked(true);
+        f.show();
+        f.form->move(40, 30);
+        f.form->resize(900, 700);
+        f.form->Splitter2->setSizes({300, 250});
+        f.form->Splitter1->setSizes({300, 400});
+        f.form->cxGridKinsen->setColumnWidth(0, 70);
+        f.form->cxGridDiary->setColumnWidth(1, 120);
+        QApplication::processEvents();
+        const int bottom = f.form->PanelBottom->height();
+        const int left = f.form->PanelDiaryLeft->width();
+        const QList<int> kinsen{f.form->cxGridKinsen->columnWidth(0), f.form->cxGridKinsen->columnWidth(1),
+                                f.form->cxGridKinsen->columnWidth(2)};
+        const QList<int> diary{f.form->cxGridDiary->columnWidth(0), f.form->cxGridDiary->columnWidth(1)};
+        const QRect outer = f.form->frameGeometry();
+        f.stop();
+        // The outer bounds, frame included.
+        QCOMPARE(f.setting(QStringLiteral("Position"), QStringLiteral("Width")), QString::number(outer.width()));
+        QCOMPARE(f.setting(QStringLiteral("Position"), QStringLiteral("Left")), QString::number(outer.left()));
+        QCOMPARE(f.setting(QStringLiteral("Height"), QStringLiteral("PanelBottom")), QString::number(bottom));
+
+        f.start();
+        QVERIFY(f.form->NPositionSize->isChecked());
+        f.show();
+        QTRY_COMPARE(f.form->PanelBottom->height(), bottom);
+        QCOMPARE(f.form->frameGeometry().topLeft(), outer.topLeft());
+        QCOMPARE(f.form->size(), QSize(900, 700));
+        QCOMPARE(f.form->PanelDiaryLeft->width(), left);
+        QCOMPARE(f.form->cxGridKinsen->columnWidth(0), kinsen[0]);
+        QCOMPARE(f.form->cxGridKinsen->columnWidth(1), kinsen[1]);
+        QCOMPARE(f.form->cxGridKinsen->columnWidth(2), kinsen[2]);
+        QCOMPARE(f.form->cxGridDiary->columnWidth(0), diary[0]);
+        QCOMPARE(f.form->cxGridDiary->columnWidth(1), diary[1]);
+    }
+
+    void unreadableNumbersReadAsDefaults()
+    {
+        Fixture f;
+        f.stop();
+        settings::Registry key;
+        QVERIFY(key.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QStringLiteral("\\Position"), true));
+        key.writeString(QStringLiteral("Checked"), QStringLiteral("1"));
+        key.writeString(QStringLiteral("Width"), QStringLiteral("wide"));
+        key.writeString(QStringLiteral("Left"), QStringLiteral("12"));
+        QVERIFY(key.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QStringLiteral("\\HighSpeed"), true));
+        key.writeString(QStringLiteral("Checked"), QStringLiteral("yes"));
+        f.start();
+        QVERIFY(f.form->NPositionSize->isChecked());
+        QVERIFY(!f.form->NHighSpeed->isChecked());
+        // The default width 770 is under the window's least width 790.
+        QCOMPARE(f.form->width(), 790);
+        QCOMPARE(f.form->x(), 12);
+    }
+
+    void renamingTheProgramStartsFreshButSharesTheFont()
+    {
+        Fixture f;
+        f.form->NPositionSize->setChecked(true);
+        f.form->WindowFont.Name = QStringLiteral("ＭＳ 明朝");
+        f.stop();
+        widgets::AppInfo::setProgramName(QStringLiteral("DabrenaFB2"));
+        f.start();
+        QVERIFY(!f.form->NPositionSize->isChecked());
+        QCOMPARE(f.form->WindowFont.Name, QStringLiteral("ＭＳ 明朝"));
+        QCOMPARE(f.form->font().family(), QStringLiteral("ＭＳ 明朝"));
+        widgets::AppInfo::setProgramName(QStringLiteral("DabrenaFB"));
+    }
+
+    void highSpeedSwitchesSortingOff()
+    {
+        Fixture f;
+        f.form->NHighSpeed->setChecked(true);
+        f.form->NHighSpeedClick();
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("次回の起動時から有効になります。")});
+        QVERIFY(f.form->cxGridDiary->sortingEnabled());  // only from the next start
+        f.stop();
+        f.start();
+        QVERIFY(f.form->NHighSpeed->isChecked());
+        QVERIFY(!f.form->cxGridDiary->sortingEnabled());
+        QVERIFY(!f.form->cxGridDiary->model()->column(1).filterable);
+    }
+
+    void aPendingLineThatCannotBeStoredKeepsTheWindowOpen()
+    {
+        Fixture f;
+        f.show();
+        f.form->NPositionSize->setChecked(true);
+        f.dm->IBTableKinsen->append();
+        f.dm->IBStringField4->setAsString(QStringLiteral("コードなし"));
+        QVERIFY(!f.form->close());
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("項目 'コード' の値が必要です")});
+        QCOMPARE(f.setting(QStringLiteral("Position"), QStringLiteral("Checked")), QStringLiteral("<none>"));
+        f.dm->IBTableKinsen->cancel();
+    }
+
+    void descriptionListIsLoaded()
+    {
+        TempHome home(kToday);
+        QVERIFY(QDir().mkpath(home.tableDir()));
+        QFile file(cashbook::TekiHistFile::pathIn(home.tableDir()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x90\x48\x94\xEF\r\n\r\nbus\r\n");
+        file.close();
+        TempHome::createBook(home.tableDir());
+        testsupport::ScriptedDialogs dialogs;
+        data::TDtmDabrena dm({});
+        TFormDabrena form;
+        const widgets::DBGridModel& model = *form.cxGridKinsen->model();
+        QCOMPARE(model.column(form.cxGridKinsen->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Tekiyou"))).items,
+                 (QStringList{"食費", "", "bus"}));
+    }
+
+    void commandsSaySomething()
+    {
+        Fixture f;
+        f.form->bVersion->trigger();
+        QVERIFY(f.dialogs.texts().last().startsWith(QStringLiteral("だぶれなFB Ver.1.0.2.20231210\r\n")));
+        QCOMPARE(f.dialogs.texts().last().count(QStringLiteral("\r\n")), 2);
+        QCOMPARE(f.dialogs.shown().last().caption, QString());
+        f.form->NKamokuSettei->trigger();
+        QCOMPARE(f.dialogs.texts().last(), QStringLiteral("この機能はまだ作られていません。"));
+        widgets::AppInfo::setHelpFile(f.home.filePath(QStringLiteral("DabrenaFB.chm")));
+        f.form->hShowHelp->trigger();
+        QVERIFY(f.dialogs.texts().last().startsWith(QStringLiteral("ヘルプファイルが見つかりません。")));
+    }
+
+    void fontCommandKeepsTheCharacterSet()
+    {
+        Fixture f;
+        QFont chosen(QStringLiteral("ＭＳ Ｐ明朝"));
+        chosen.setPointSize(14);
+        chosen.setBold(true);
+        f.dialogs.answerFont(chosen);
+        f.form->fFont->trigger();
+        QCOMPARE(f.form->WindowFont.Name, QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(f.form->WindowFont.Size, 14);
+        QCOMPARE(f.form->WindowFont.Style, 1);
+        QCOMPARE(f.form->WindowFont.Charset, 128);
+        QCOMPARE(f.form->DBRetEditOtenki->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(f.form->BitBtnToday->font().family(), QStringLiteral("Meiryo UI"));
+        f.dialogs.answerFont(std::nullopt);
+        f.form->fFont->trigger();
+        QCOMPARE(f.form->WindowFont.Size, 14);
+    }
+};
+
+QTEST_MAIN(TestFormDabrena)
+#include "tst_form_dabrena.moc"
