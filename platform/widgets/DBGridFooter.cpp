@@ -55,7 +55,8 @@ void DBGridFooter::paintEvent(QPaintEvent*)
         if (text.isEmpty() || m_view.isColumnHidden(c)) continue;
         const QRect cell(offset + m_view.frameWidth() + header->sectionViewportPosition(c), 0,
                          header->sectionSize(c), height());
-        p.drawText(cell.adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        // A sum wider than its column runs on to the left rather than being cut.
+        p.drawText(cell.adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
     }
 }
 
