@@ -56,6 +56,18 @@ struct ColumnWidth {
     int fallback;
 };
 
+// The five column widths kept in the cxGrid section, with their defaults.
+std::vector<ColumnWidth> columnWidths(const TFormDabrena& form)
+{
+    return {
+        {form.cxGridDiary, "cxGridDiaryDBTableView1Date", "DiaryDateWidth", 166},
+        {form.cxGridDiary, "cxGridDiaryDBTableView1Weather", "DiaryWeatherWidth", 101},
+        {form.cxGridKinsen, "cxGridKinsenDBTableView1Code", "KinsenCodeWidth", 51},
+        {form.cxGridKinsen, "cxGridKinsenDBTableView1Kamoku", "KinsenKamokuWidth", 154},
+        {form.cxGridKinsen, "cxGridKinsenDBTableView1Tekiyou", "KinsenTekiyouWidth", 229},
+    };
+}
+
 }  // namespace
 
 QString TFormDabrena::settingsKey()
@@ -65,13 +77,6 @@ QString TFormDabrena::settingsKey()
 
 void TFormDabrena::FormCreate()
 {
-    const std::vector<ColumnWidth> widths{
-        {cxGridDiary, "cxGridDiaryDBTableView1Date", "DiaryDateWidth", 166},
-        {cxGridDiary, "cxGridDiaryDBTableView1Weather", "DiaryWeatherWidth", 101},
-        {cxGridKinsen, "cxGridKinsenDBTableView1Code", "KinsenCodeWidth", 51},
-        {cxGridKinsen, "cxGridKinsenDBTableView1Kamoku", "KinsenKamokuWidth", 154},
-        {cxGridKinsen, "cxGridKinsenDBTableView1Tekiyou", "KinsenTekiyouWidth", 229},
-    };
     settings::Registry key;
     const bool opened = key.openKey(QLatin1Char('\\') + settingsKey(), true);
     m_restoredPanels.reset();
@@ -86,7 +91,7 @@ void TFormDabrena::FormCreate()
         resize(*m_restoredOuterSize);
         m_restoredPanels = QSize(readInt(QStringLiteral("Width"), QStringLiteral("PanelDiaryLeft"), 209),
                                  readInt(QStringLiteral("Height"), QStringLiteral("PanelBottom"), 400));
-        for (const ColumnWidth& w : widths) {
+        for (const ColumnWidth& w : columnWidths(*this)) {
             const int c = w.grid->columnIndex(QString::fromLatin1(w.column));
             w.grid->setColumnWidth(c, readInt(QStringLiteral("cxGrid"), QString::fromLatin1(w.value), w.fallback));
         }
@@ -156,16 +161,9 @@ bool TFormDabrena::FormClose()
             writeInt(QStringLiteral("Position"), QStringLiteral("Height"), outer.height());
             writeInt(QStringLiteral("Height"), QStringLiteral("PanelBottom"), PanelBottom->height());
             writeInt(QStringLiteral("Width"), QStringLiteral("PanelDiaryLeft"), PanelDiaryLeft->width());
-            const std::vector<std::tuple<widgets::DBGrid*, const char*, const char*>> widths{
-                {cxGridDiary, "cxGridDiaryDBTableView1Date", "DiaryDateWidth"},
-                {cxGridDiary, "cxGridDiaryDBTableView1Weather", "DiaryWeatherWidth"},
-                {cxGridKinsen, "cxGridKinsenDBTableView1Code", "KinsenCodeWidth"},
-                {cxGridKinsen, "cxGridKinsenDBTableView1Kamoku", "KinsenKamokuWidth"},
-                {cxGridKinsen, "cxGridKinsenDBTableView1Tekiyou", "KinsenTekiyouWidth"},
-            };
-            for (const auto& [grid, column, value] : widths) {
-                writeInt(QStringLiteral("cxGrid"), QString::fromLatin1(value),
-                         grid->columnWidth(grid->columnIndex(QString::fromLatin1(column))));
+            for (const ColumnWidth& w : columnWidths(*this)) {
+                writeInt(QStringLiteral("cxGrid"), QString::fromLatin1(w.value),
+                         w.grid->columnWidth(w.grid->columnIndex(QString::fromLatin1(w.column))));
             }
         }
         RegManager1->RegDir = kFontDir;
