@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -168,11 +169,18 @@ void TFormDabrena::fFontClick()
 void TFormDabrena::applyWindowFont()
 {
     setFont(WindowFont.toQFont());
+    // The colour of enabled text only: disabled controls keep their grey.
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, WindowFont.qColor());
-    pal.setColor(QPalette::Text, WindowFont.qColor());
-    pal.setColor(QPalette::ButtonText, WindowFont.qColor());
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            pal.setColor(group, role, WindowFont.qColor());
+        }
+    }
     setPalette(pal);
+    // Labels placed by position grow with their text, as auto-sized labels do.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->parentWidget() && !label->parentWidget()->layout()) label->adjustSize();
+    }
 }
 
 void TFormDabrena::hShowHelpClick()
