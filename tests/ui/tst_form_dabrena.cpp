@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QFile>
+#include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -129,6 +130,12 @@ private slots:
         QCOMPARE(f.form->windowTitle(), QStringLiteral("だぶれなFB（Unicode版）"));
         QCOMPARE(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Post)->text(), QStringLiteral(" 登録"));
         QVERIFY(!f.form->CaptionDBNavi1->isButtonVisible(widgets::NavigateBtn::Insert));
+        // In the window's font, labels show their whole text and disabled captions stay grey.
+        auto* weatherLabel = f.form->findChild<QLabel*>(QStringLiteral("Label1"));
+        QVERIFY(weatherLabel->width() >= weatherLabel->fontMetrics().horizontalAdvance(weatherLabel->text()));
+        QVERIFY(!f.form->CaptionDBNavi2->button(widgets::NavigateBtn::Post)->isEnabled());
+        QVERIFY(f.form->CaptionDBNavi2->palette().color(QPalette::Disabled, QPalette::ButtonText)
+                != f.form->CaptionDBNavi2->palette().color(QPalette::Active, QPalette::ButtonText));
     }
 
     void dateNavigation_data()
