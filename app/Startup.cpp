@@ -41,7 +41,14 @@ int Startup::run(const QStringList& arguments)
         return 1;
     }
 
-    auto mainWindow = std::make_unique<ui::TFormDabrena>();
+    std::unique_ptr<ui::TFormDabrena> mainWindow;
+    try {
+        mainWindow = std::make_unique<ui::TFormDabrena>();
+    } catch (const std::exception& e) {
+        // Outside the event loop nothing else would catch it.
+        widgets::Dialogs::applicationError(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
     splash.reset();
 
     mainWindow->show();

@@ -321,14 +321,22 @@ private slots:
         key.writeString(QStringLiteral("Checked"), QStringLiteral("1"));
         key.writeString(QStringLiteral("Width"), QStringLiteral("wide"));
         key.writeString(QStringLiteral("Left"), QStringLiteral("12"));
+        key.writeBinary(QStringLiteral("Top"), QByteArray("\x01", 1));  // not even text
         QVERIFY(key.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QStringLiteral("\\HighSpeed"), true));
         key.writeString(QStringLiteral("Checked"), QStringLiteral("yes"));
+        QVERIFY(key.openKey(QStringLiteral("\\Software\\Morlith\\DabrenaFB\\Font\\Font"), true));
+        key.writeString(QStringLiteral("FormDabrena_FontName"), QStringLiteral("ＭＳ 明朝"));
+        key.writeString(QStringLiteral("FormDabrena_FontColor"), QStringLiteral("purplish"));
         f.start();
+        // The damaged colour is reported; the name read before it stays.
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("''purplish'' は整数ではありません")});
+        QCOMPARE(f.form->WindowFont.Name, QStringLiteral("ＭＳ 明朝"));
         QVERIFY(f.form->NPositionSize->isChecked());
         QVERIFY(!f.form->NHighSpeed->isChecked());
         // The default width 770 is under the window's least width 790.
         QCOMPARE(f.form->width(), 790);
         QCOMPARE(f.form->x(), 12);
+        QCOMPARE(f.form->y(), 0);
     }
 
     void renamingTheProgramStartsFreshButSharesTheFont()

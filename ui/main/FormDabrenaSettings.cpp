@@ -36,7 +36,12 @@ int readInt(const QString& section, const QString& name, int fallback)
     if (!r.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QLatin1Char('\\') + section, false)) return fallback;
     if (!r.valueExists(name)) return fallback;
     bool ok = false;
-    const int value = r.readString(name).trimmed().toInt(&ok);
+    int value = 0;
+    try {
+        value = r.readString(name).trimmed().toInt(&ok);
+    } catch (const settings::RegistryError&) {
+        // A value of another type is no number either.
+    }
     return ok ? value : fallback;
 }
 
@@ -101,7 +106,14 @@ void TFormDabrena::FormCreate()
 
     RegManager1->RegDir = kFontDir;
     RegManager1->IniFileName = kFontIni;
-    RegManager1->GetFiler(QStringLiteral("FormDabrena"))->ReadFont(WindowFont);
+    try {
+        RegManager1->GetFiler(QStringLiteral("FormDabrena"))->ReadFont(WindowFont);
+    } catch (const regmng::EConvertError& e) {
+        // A damaged font value: say so, and keep what was read before it.
+        widgets::Dialogs::applicationError(e.message(), this);
+    } catch (const settings::RegistryError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+    }
     applyWindowFont();
 
     NHighSpeed->setChecked(opened && readInt(QStringLiteral("HighSpeed"), QStringLiteral("Checked"), 0) != 0);
