@@ -17,7 +17,7 @@ bool DabrenaApplication::notify(QObject* receiver, QEvent* event)
     } catch (const settings::RegistryError& e) {
         widgets::Dialogs::applicationError(e.message());
     } catch (const std::exception& e) {
-        widgets::Dialogs::applicationError(QString::fromLocal8Bit(e.what()));
+        widgets::Dialogs::applicationError(QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -46,7 +46,7 @@ int Startup::run(const QStringList& arguments)
         mainWindow = std::make_unique<ui::TFormDabrena>();
     } catch (const std::exception& e) {
         // Outside the event loop nothing else would catch it.
-        widgets::Dialogs::applicationError(QString::fromLocal8Bit(e.what()));
+        widgets::Dialogs::applicationError(QString::fromUtf8(e.what()));
         return 1;
     }
     splash.reset();
