@@ -1,8 +1,8 @@
 #include "app/DabrenaApplication.h"
 
-#include "platform/db/DbError.h"
-#include "platform/settings/RegistryError.h"
 #include "platform/widgets/Dialogs.h"
+
+#include <exception>
 
 namespace app {
 
@@ -12,11 +12,8 @@ bool DabrenaApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const db::DbError& e) {
-        widgets::Dialogs::applicationError(e.message());
-    } catch (const settings::RegistryError& e) {
-        widgets::Dialogs::applicationError(e.message());
     } catch (const std::exception& e) {
+        // Every error of the program carries its text as UTF-8.
         widgets::Dialogs::applicationError(QString::fromUtf8(e.what()));
     }
     return false;
