@@ -147,9 +147,7 @@ std::unique_ptr<settings::Registry> TRegFiler::CreateRegistry()
         return nullptr;
     }
     auto registry = std::make_unique<settings::Registry>();
-    if (!registry->openKey(QLatin1Char('\\') + m_manager->RegDir, true)) {
-        throw settings::RegistryError(QStringLiteral("キー %1 の作成に失敗しました").arg(m_manager->RegDir));
-    }
+    registry->createKey(QLatin1Char('\\') + m_manager->RegDir);
     return registry;
 }
 
@@ -182,9 +180,7 @@ void TRegFiler::WriteValue(const QString& section, const QString& ident, const Q
     if (m_manager->RegType == TRegType::rtReg) {
         auto registry = CreateRegistry();
         if (!registry) return;
-        if (!registry->openKey(section, true)) {
-            throw settings::RegistryError(QStringLiteral("キー %1 の作成に失敗しました").arg(section));
-        }
+        registry->createKey(section);
         registry->writeString(ident, value);
         return;
     }
@@ -329,9 +325,7 @@ void TRegFiler::WriteStream(QIODevice& stream)
     if (m_manager->RegType == TRegType::rtReg) {
         auto registry = CreateRegistry();
         if (!registry) return;
-        if (!RegItem->Section.isEmpty() && !registry->openKey(RegItem->Section, true)) {
-            throw settings::RegistryError(QStringLiteral("キー %1 の作成に失敗しました").arg(RegItem->Section));
-        }
+        if (!RegItem->Section.isEmpty()) registry->createKey(RegItem->Section);
         registry->writeBinary(RegItem->Ident, bytes);
         return;
     }
@@ -354,9 +348,7 @@ void TRegFiler::ReadStream(QIODevice& stream)
     if (m_manager->RegType == TRegType::rtReg) {
         auto registry = CreateRegistry();
         if (!registry) return;
-        if (!RegItem->Section.isEmpty() && !registry->openKey(RegItem->Section, true)) {
-            throw settings::RegistryError(QStringLiteral("キー %1 の作成に失敗しました").arg(RegItem->Section));
-        }
+        if (!RegItem->Section.isEmpty()) registry->createKey(RegItem->Section);
         if (registry->valueExists(RegItem->Ident)) stream.write(registry->readBinary(RegItem->Ident));
         return;
     }

@@ -215,6 +215,11 @@ bool Registry::openKey(const QString& path, bool create)
     return true;
 }
 
+void Registry::createKey(const QString& path)
+{
+    if (!openKey(path, true)) throw RegistryError(QStringLiteral("キー %1 の作成に失敗しました").arg(path));
+}
+
 void Registry::closeKey()
 {
     m_current.clear();

@@ -25,6 +25,9 @@ public:
     // starts with a backslash or no key is open. With `create`, the key and its missing parents are made; without it a
     // missing key gives false.
     bool openKey(const QString& path, bool create);
+    // Opens `path`, making it when missing; failing that, an error
+    // ("キー %s の作成に失敗しました").
+    void createKey(const QString& path);
     void closeKey();
     QString currentPath() const { return m_current; }
 

@@ -48,9 +48,7 @@ int readInt(const QString& section, const QString& name, int fallback)
 void writeInt(const QString& section, const QString& name, int value)
 {
     settings::Registry r;
-    if (!r.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QLatin1Char('\\') + section, true)) {
-        throw settings::RegistryError(QStringLiteral("キー %1 の作成に失敗しました").arg(section));
-    }
+    r.createKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QLatin1Char('\\') + section);
     r.writeString(name, QString::number(value));
 }
 
@@ -160,9 +158,7 @@ bool TFormDabrena::FormClose()
         return false;
     }
     try {
-        if (!settings::Registry().openKey(QLatin1Char('\\') + settingsKey(), true)) {
-            throw settings::RegistryError(QStringLiteral("キー %1 の作成に失敗しました").arg(settingsKey()));
-        }
+        settings::Registry().createKey(QLatin1Char('\\') + settingsKey());
         writeInt(QStringLiteral("Position"), QStringLiteral("Checked"), NPositionSize->isChecked() ? 1 : 0);
         writeInt(QStringLiteral("HighSpeed"), QStringLiteral("Checked"), NHighSpeed->isChecked() ? 1 : 0);
         if (NPositionSize->isChecked()) {

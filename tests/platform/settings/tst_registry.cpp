@@ -124,6 +124,12 @@ private slots:
         Registry r;
         QVERIFY(!r.openKey(QStringLiteral("Software"), true));
         try {
+            r.createKey(QStringLiteral("Software"));
+            QFAIL("a key that cannot be stored must fail");
+        } catch (const RegistryError& e) {
+            QCOMPARE(e.message(), QStringLiteral("キー Software の作成に失敗しました"));
+        }
+        try {
             r.writeString(QStringLiteral("Checked"), QStringLiteral("1"));
             QFAIL("a write that cannot reach the disk must fail");
         } catch (const RegistryError& e) {
