@@ -31,8 +31,10 @@ int Startup::run(const QStringList& arguments)
 
     std::unique_ptr<data::TDtmDabrena> dataModule;
     try {
-        dataModule = std::make_unique<data::TDtmDabrena>(arguments.value(1));
-    } catch (const data::StartupAborted&) {
+        dataModule = std::make_unique<data::TDtmDabrena>(
+            arguments.value(1), [](const QString& text) { widgets::Dialogs::warning(text); });
+    } catch (const data::StartupAborted& e) {
+        widgets::Dialogs::warning(e.text());
         return 1;
     } catch (const db::DbError& e) {
         // A table after the diary would not open: the program cannot work
@@ -43,7 +45,7 @@ int Startup::run(const QStringList& arguments)
 
     std::unique_ptr<ui::TFormDabrena> mainWindow;
     try {
-        mainWindow = std::make_unique<ui::TFormDabrena>();
+        mainWindow = std::make_unique<ui::TFormDabrena>(*dataModule);
     } catch (const std::exception& e) {
         // Outside the event loop nothing else would catch it.
         widgets::Dialogs::applicationError(QString::fromUtf8(e.what()));

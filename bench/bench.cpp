@@ -12,7 +12,7 @@
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 
 #include <firebird/Interface.h>
 
@@ -194,10 +194,10 @@ int main(int argc, char* argv[])
         std::unique_ptr<db::DataSource> source;
         std::unique_ptr<db::Table> detail;
         const long rssBefore = rssKiB();
-        diary = testsupport::makeDiaryTable(database);
-        cash = testsupport::makeKinsenTable(database, nullptr, nullptr);
+        diary = data::makeIBTableDiary(database);
+        cash = data::makeIBTableKinsen(database, nullptr, nullptr);
         source = std::make_unique<db::DataSource>(diary.get());
-        detail = testsupport::makeKinsenTable(database, source.get(), nullptr);
+        detail = data::makeIBTableKinsen(database, source.get(), nullptr);
         diary->open();
         detail->open();
         cash->open();
@@ -208,11 +208,11 @@ int main(int argc, char* argv[])
         source.reset();
 
         row(QStringLiteral("open the diary table"),
-            measure(repeats, [&] { diary = testsupport::makeDiaryTable(database); }, [&] { diary->open(); }),
+            measure(repeats, [&] { diary = data::makeIBTableDiary(database); }, [&] { diary->open(); }),
             QStringLiteral("raw SELECT of the same rows"),
             measure(repeats, nullptr, [&] { raw.selectAll(diarySql); }));
         row(QStringLiteral("open the cash list table"),
-            measure(repeats, [&] { cash = testsupport::makeKinsenTable(database, nullptr, nullptr); }, [&] { cash->open(); }),
+            measure(repeats, [&] { cash = data::makeIBTableKinsen(database, nullptr, nullptr); }, [&] { cash->open(); }),
             QStringLiteral("raw SELECT of the same rows"),
             measure(repeats, nullptr, [&] { raw.selectAll(cashSql); }));
 
@@ -221,10 +221,10 @@ int main(int argc, char* argv[])
                     [&] {
                         detail.reset();
                         source.reset();
-                        diary = testsupport::makeDiaryTable(database);
-                        cash = testsupport::makeKinsenTable(database, nullptr, nullptr);
+                        diary = data::makeIBTableDiary(database);
+                        cash = data::makeIBTableKinsen(database, nullptr, nullptr);
                         source = std::make_unique<db::DataSource>(diary.get());
-                        detail = testsupport::makeKinsenTable(database, source.get(), nullptr);
+                        detail = data::makeIBTableKinsen(database, source.get(), nullptr);
                     },
                     [&] {
                         diary->open();

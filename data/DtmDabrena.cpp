@@ -5,8 +5,8 @@
 #include "data/Schema.h"
 #include "data/StartupAborted.h"
 #include "platform/clock/Clock.h"
+#include "data/TableObjects.h"
 #include "platform/db/DbError.h"
-#include "platform/widgets/Dialogs.h"
 
 #include <QDir>
 
@@ -20,15 +20,19 @@ TDtmDabrena* DtmDabrena = nullptr;
 
 namespace {
 
-using db::FieldType;
-
 const QString kFolderFatal = QStringLiteral(
     "保存先フォルダがないか、または、作成できません。\r\n正しい保存先フォルダを指定してください。\r\nプログラムを終了します。");
 
 [[noreturn]] void fatal(const QString& text)
 {
-    widgets::Dialogs::warning(text);
-    throw StartupAborted();
+    throw StartupAborted(text);
+}
+
+std::unique_ptr<db::DataSource> makeSource(db::Table* table, const QString& name)
+{
+    auto source = std::make_unique<db::DataSource>(table);
+    source->setObjectName(name);
+    return source;
 }
 
 bool folderExists(const QString& path)
@@ -38,13 +42,15 @@ bool folderExists(const QString& path)
 
 }  // namespace
 
-TDtmDabrena::TDtmDabrena(const QString& folderArgument, QObject* parent)
-    : QObject(parent), IBTransactionDabrena(IBDatabaseDabrena.transaction()), m_folderArgument(folderArgument)
+TDtmDabrena::TDtmDabrena(const QString& folderArgument, Warn warn, QObject* parent)
+    : QObject(parent),
+      IBTransactionDabrena(IBDatabaseDabrena.transaction()),
+      m_folderArgument(folderArgument),
+      m_warn(std::move(warn))
 {
     setObjectName(QStringLiteral("DtmDabrena"));
     DtmDabrena = this;
     declareTables();
-    declareDataSources();
     try {
         DataModuleCreate();
     } catch (...) {
@@ -58,120 +64,54 @@ TDtmDabrena::~TDtmDabrena()
     if (DtmDabrena == this) DtmDabrena = nullptr;
 }
 
-std::unique_ptr<db::Table> TDtmDabrena::makeTable(const QString& objectName, const QString& tableName)
-{
-    auto table = std::make_unique<db::Table>(IBDatabaseDabrena, tableName);
-    table->setObjectName(objectName);
-    return table;
-}
-
 void TDtmDabrena::declareTables()
 {
-    IBTableDiary = makeTable(QStringLiteral("IBTableDiary"), QStringLiteral("JPDIARY"));
+    // The subject tables first: the cash tables look their subjects up in them.
+    IBTableDiary = makeIBTableDiary(IBDatabaseDabrena);
+    IBTableKamoku = makeIBTableKamoku(IBDatabaseDabrena);
+    IBTableKamokuItiran = makeIBTableKamokuItiran(IBDatabaseDabrena);
+    DsrDiary = makeSource(IBTableDiary.get(), QStringLiteral("DsrDiary"));
+    IBTableKinsen = makeIBTableKinsen(IBDatabaseDabrena, DsrDiary.get(), IBTableKamoku.get());
+    IBTableKinsenItiran = makeIBTableKinsenItiran(IBDatabaseDabrena, IBTableKamokuItiran.get());
+
     db::Table& diary = *IBTableDiary;
-    IBTableDiaryDATE = diary.addField(FieldType::Date, QStringLiteral("IBTableDiaryDATE"), QStringLiteral("DATE"));
-    IBTableDiaryDATE->setRequired(true);
-    IBTableDiaryDATE->setDisplayFormat(QStringLiteral("yyyy\"年\"mm\"月\"dd\"日 (\"ddd\")\""));
-    IBTableDiaryWEATHER = diary.addField(FieldType::String, QStringLiteral("IBTableDiaryWEATHER"),
-                                         QStringLiteral("WEATHER"), 160);
-    IBTableDiaryRECEIVED = diary.addField(FieldType::String, QStringLiteral("IBTableDiaryRECEIVED"),
-                                          QStringLiteral("RECEIVED"), 320);
-    IBTableDiarySENT = diary.addField(FieldType::String, QStringLiteral("IBTableDiarySENT"),
-                                      QStringLiteral("SENT"), 320);
-    IBTableDiaryDIARY = diary.addField(FieldType::Memo, QStringLiteral("IBTableDiaryDIARY"), QStringLiteral("DIARY"));
-    IBTableDiaryPICTURE = diary.addField(FieldType::Blob, QStringLiteral("IBTableDiaryPICTURE"),
-                                         QStringLiteral("PICTURE"));
-    diary.setOrderBy({QStringLiteral("DATE")});
+    IBTableDiaryDATE = diary.fieldByName(QStringLiteral("DATE"));
+    IBTableDiaryWEATHER = diary.fieldByName(QStringLiteral("WEATHER"));
+    IBTableDiaryRECEIVED = diary.fieldByName(QStringLiteral("RECEIVED"));
+    IBTableDiarySENT = diary.fieldByName(QStringLiteral("SENT"));
+    IBTableDiaryDIARY = diary.fieldByName(QStringLiteral("DIARY"));
+    IBTableDiaryPICTURE = diary.fieldByName(QStringLiteral("PICTURE"));
     diary.afterScroll = [this](db::Table& t) { IBTableDiaryAfterScroll(t); };
     diary.beforeScroll = [this](db::Table& t) { IBTableDiaryBeforeScroll(t); };
     diary.beforeRefresh = [this](db::Table& t) { IBTableDiaryBeforeScroll(t); };
 
-    IBTableKamoku = makeTable(QStringLiteral("IBTableKamoku"), QStringLiteral("KAMOKU"));
-    IBTableKamokuCODE = IBTableKamoku->addField(FieldType::FixedChar, QStringLiteral("IBTableKamokuCODE"),
-                                                QStringLiteral("CODE"), 16);
-    IBTableKamokuCODE->setRequired(true);
-    IBTableKamokuKAMOKU = IBTableKamoku->addField(FieldType::String, QStringLiteral("IBTableKamokuKAMOKU"),
-                                                  QStringLiteral("KAMOKU"), 80);
-    IBTableKamokuKAMOKU->setRequired(true);
-    IBTableKamoku->setOrderBy({QStringLiteral("CODE")});
+    IBTableKamokuCODE = IBTableKamoku->fieldByName(QStringLiteral("CODE"));
+    IBTableKamokuKAMOKU = IBTableKamoku->fieldByName(QStringLiteral("KAMOKU"));
+    IBStringField1 = IBTableKamokuItiran->fieldByName(QStringLiteral("CODE"));
+    IBStringField2 = IBTableKamokuItiran->fieldByName(QStringLiteral("KAMOKU"));
 
-    IBTableKamokuItiran = makeTable(QStringLiteral("IBTableKamokuItiran"), QStringLiteral("KAMOKU"));
-    IBStringField1 = IBTableKamokuItiran->addField(FieldType::FixedChar, QStringLiteral("IBStringField1"),
-                                                   QStringLiteral("CODE"), 16);
-    IBStringField1->setRequired(true);
-    IBStringField2 = IBTableKamokuItiran->addField(FieldType::String, QStringLiteral("IBStringField2"),
-                                                   QStringLiteral("KAMOKU"), 80);
-    IBStringField2->setRequired(true);
-    IBTableKamokuItiran->setOrderBy({QStringLiteral("CODE")});
-
-    // The lookup keeps the platform's default text size: longer subjects show cut to 20.
-    constexpr int kLookupSize = 20;
-
-    IBTableKinsen = makeTable(QStringLiteral("IBTableKinsen"), QStringLiteral("KINSEN"));
     db::Table& kinsen = *IBTableKinsen;
-    DateField1 = kinsen.addField(FieldType::Date, QStringLiteral("DateField1"), QStringLiteral("DATE"));
-    DateField1->setRequired(true);
-    DateField1->setDisplayLabel(QStringLiteral("年月日"));
-    IBStringField3 = kinsen.addField(FieldType::FixedChar, QStringLiteral("IBStringField3"), QStringLiteral("CODE"), 16);
-    IBStringField3->setRequired(true);
-    IBStringField3->setDisplayLabel(QStringLiteral("コード"));
-    WideStringField1 = kinsen.addLookupField(QStringLiteral("WideStringField1"), QStringLiteral("KAMOKU"),
-                                             kLookupSize, QStringLiteral("CODE"), IBTableKamoku.get(),
-                                             QStringLiteral("CODE"), QStringLiteral("KAMOKU"));
-    WideStringField1->setDisplayLabel(QStringLiteral("勘定科目"));
-    IBStringField4 = kinsen.addField(FieldType::String, QStringLiteral("IBStringField4"), QStringLiteral("TEKIYOU"), 120);
-    IBStringField4->setDisplayLabel(QStringLiteral("摘要"));
-    FloatField1 = kinsen.addField(FieldType::Float, QStringLiteral("FloatField1"), QStringLiteral("NYUUKIN"));
-    FloatField1->setDisplayLabel(QStringLiteral("入金"));
-    FloatField2 = kinsen.addField(FieldType::Float, QStringLiteral("FloatField2"), QStringLiteral("SHUKKIN"));
-    FloatField2->setDisplayLabel(QStringLiteral("出金"));
-    FloatField3 = kinsen.addField(FieldType::Float, QStringLiteral("FloatField3"), QStringLiteral("ZANDAKA"));
-    FloatField3->setDisplayLabel(QStringLiteral("残高"));
-    kinsen.setOrderBy({QStringLiteral("DATE")});
+    DateField1 = kinsen.fieldByName(QStringLiteral("DATE"));
+    IBStringField3 = kinsen.fieldByName(QStringLiteral("CODE"));
+    WideStringField1 = kinsen.fieldByName(QStringLiteral("KAMOKU"));
+    IBStringField4 = kinsen.fieldByName(QStringLiteral("TEKIYOU"));
+    FloatField1 = kinsen.fieldByName(QStringLiteral("NYUUKIN"));
+    FloatField2 = kinsen.fieldByName(QStringLiteral("SHUKKIN"));
+    FloatField3 = kinsen.fieldByName(QStringLiteral("ZANDAKA"));
 
-    IBTableKinsenItiran = makeTable(QStringLiteral("IBTableKinsenItiran"), QStringLiteral("KINSEN"));
     db::Table& itiran = *IBTableKinsenItiran;
-    IBTableKinsenItiranDATE = itiran.addField(FieldType::Date, QStringLiteral("IBTableKinsenItiranDATE"),
-                                              QStringLiteral("DATE"));
-    IBTableKinsenItiranDATE->setRequired(true);
-    IBTableKinsenItiranDATE->setDisplayLabel(QStringLiteral("年月日"));
-    IBTableKinsenItiranCODE = itiran.addField(FieldType::FixedChar, QStringLiteral("IBTableKinsenItiranCODE"),
-                                              QStringLiteral("CODE"), 16);
-    IBTableKinsenItiranCODE->setRequired(true);
-    IBTableKinsenItiranCODE->setDisplayLabel(QStringLiteral("コード"));
-    IBTableKinsenItiranKAMOKU = itiran.addLookupField(
-        QStringLiteral("IBTableKinsenItiranKAMOKU"), QStringLiteral("KAMOKU"), kLookupSize, QStringLiteral("CODE"),
-        IBTableKamokuItiran.get(), QStringLiteral("CODE"), QStringLiteral("KAMOKU"));
-    IBTableKinsenItiranKAMOKU->setDisplayLabel(QStringLiteral("勘定科目"));
-    IBTableKinsenItiranNYUUKIN = itiran.addField(FieldType::Float, QStringLiteral("IBTableKinsenItiranNYUUKIN"),
-                                                 QStringLiteral("NYUUKIN"));
-    IBTableKinsenItiranNYUUKIN->setDisplayLabel(QStringLiteral("入金"));
-    IBTableKinsenItiranTEKIYOU = itiran.addField(FieldType::String, QStringLiteral("IBTableKinsenItiranTEKIYOU"),
-                                                 QStringLiteral("TEKIYOU"), 120);
-    IBTableKinsenItiranTEKIYOU->setDisplayLabel(QStringLiteral("摘要"));
-    IBTableKinsenItiranSHUKKIN = itiran.addField(FieldType::Float, QStringLiteral("IBTableKinsenItiranSHUKKIN"),
-                                                 QStringLiteral("SHUKKIN"));
-    IBTableKinsenItiranSHUKKIN->setDisplayLabel(QStringLiteral("出金"));
-    IBTableKinsenItiranZANDAKA = itiran.addField(FieldType::Float, QStringLiteral("IBTableKinsenItiranZANDAKA"),
-                                                 QStringLiteral("ZANDAKA"));
-    IBTableKinsenItiranZANDAKA->setDisplayLabel(QStringLiteral("残高"));
-    // Ordered along DATE_NDX.
-    itiran.setOrderBy({QStringLiteral("DATE")});
-}
+    IBTableKinsenItiranDATE = itiran.fieldByName(QStringLiteral("DATE"));
+    IBTableKinsenItiranCODE = itiran.fieldByName(QStringLiteral("CODE"));
+    IBTableKinsenItiranKAMOKU = itiran.fieldByName(QStringLiteral("KAMOKU"));
+    IBTableKinsenItiranNYUUKIN = itiran.fieldByName(QStringLiteral("NYUUKIN"));
+    IBTableKinsenItiranTEKIYOU = itiran.fieldByName(QStringLiteral("TEKIYOU"));
+    IBTableKinsenItiranSHUKKIN = itiran.fieldByName(QStringLiteral("SHUKKIN"));
+    IBTableKinsenItiranZANDAKA = itiran.fieldByName(QStringLiteral("ZANDAKA"));
 
-void TDtmDabrena::declareDataSources()
-{
-    auto source = [](db::Table* table, const QString& name) {
-        auto s = std::make_unique<db::DataSource>(table);
-        s->setObjectName(name);
-        return s;
-    };
-    DsrDiary = source(IBTableDiary.get(), QStringLiteral("DsrDiary"));
-    DsrKinsen = source(IBTableKinsen.get(), QStringLiteral("DsrKinsen"));
-    DsrKamonku = source(IBTableKamoku.get(), QStringLiteral("DsrKamonku"));
-    DsrKinsenItiran = source(IBTableKinsenItiran.get(), QStringLiteral("DsrKinsenItiran"));
-    DsrKamokuItiran = source(IBTableKamokuItiran.get(), QStringLiteral("DsrKamokuItiran"));
-    IBTableKinsen->setMaster(DsrDiary.get(), QStringLiteral("DATE"), QStringLiteral("DATE"));
+    DsrKinsen = makeSource(IBTableKinsen.get(), QStringLiteral("DsrKinsen"));
+    DsrKamonku = makeSource(IBTableKamoku.get(), QStringLiteral("DsrKamonku"));
+    DsrKinsenItiran = makeSource(IBTableKinsenItiran.get(), QStringLiteral("DsrKinsenItiran"));
+    DsrKamokuItiran = makeSource(IBTableKamokuItiran.get(), QStringLiteral("DsrKamokuItiran"));
 }
 
 void TDtmDabrena::DataModuleCreate()
@@ -185,7 +125,7 @@ void TDtmDabrena::DataModuleCreate()
     IniDir = DataFolders::defaultIniDir();
 
     if (!folderExists(TableDir) && !QDir().mkpath(TableDir)) {
-        widgets::Dialogs::warning(QStringLiteral("ディレクトリーを作成できませんでした。"));
+        if (m_warn) m_warn(QStringLiteral("ディレクトリーを作成できませんでした。"));
     }
 
     if (!m_folderArgument.isEmpty()) {

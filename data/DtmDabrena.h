@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace data {
@@ -28,11 +29,14 @@ extern TDtmDabrena* DtmDabrena;
 class TDtmDabrena : public QObject {
     Q_OBJECT
 public:
+    // Shows a start-up warning after which the start goes on.
+    using Warn = std::function<void(const QString& text)>;
+
     // Declares every table, field and data source, then runs DataModuleCreate.
     // `folderArgument` is the program's first argument (empty when none). A
-    // fatal start-up failure has shown its message and throws StartupAborted;
+    // fatal start-up failure throws StartupAborted with the message to show;
     // a failure to open a table after the diary throws its DbError.
-    explicit TDtmDabrena(const QString& folderArgument, QObject* parent = nullptr);
+    explicit TDtmDabrena(const QString& folderArgument, Warn warn = {}, QObject* parent = nullptr);
     ~TDtmDabrena() override;
 
     // Decides the data folders, points the connection at the database file
@@ -102,10 +106,9 @@ signals:
 
 private:
     void declareTables();
-    void declareDataSources();
-    std::unique_ptr<db::Table> makeTable(const QString& objectName, const QString& tableName);
 
     QString m_folderArgument;
+    Warn m_warn;
     QString m_databaseName;
 };
 

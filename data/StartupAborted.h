@@ -1,14 +1,21 @@
 #pragma once
 
+#include <QString>
+
 #include <stdexcept>
 
 namespace data {
 
-// Start-up cannot go on; the user has been told why. The program ends with a
-// non-zero status.
+// Start-up cannot go on. Carries the message the user is to see before the
+// program ends with a non-zero status; the program shows it as a warning box.
 class StartupAborted : public std::runtime_error {
 public:
-    StartupAborted() : std::runtime_error("start-up aborted") {}
+    explicit StartupAborted(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
 };
 
 }  // namespace data

@@ -1,7 +1,7 @@
 #include "components/CapNavi/CaptionDBNavi.h"
 #include "platform/db/DataSource.h"
 #include "platform/widgets/NavButton.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QImage>
@@ -185,7 +185,7 @@ private slots:
         auto database = file.connect();
         database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\") VALUES ('2024-01-01')"));
         database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\") VALUES ('2024-01-02')"));
-        auto diary = testsupport::makeDiaryTable(*database);
+        auto diary = data::makeIBTableDiary(*database);
         diary->open();
         db::DataSource source(diary.get());
         TCaptionDBNavi n;

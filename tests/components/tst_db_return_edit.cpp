@@ -1,6 +1,6 @@
 #include "components/ReturnCompo/DBReturnEdit.h"
 #include "platform/db/DataSource.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QTest>
@@ -17,7 +17,7 @@ struct Form {
         database = file.connect();
         database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\", WEATHER, SENT, RECEIVED) "
                                          "VALUES ('2024-01-01', '晴れ', '手紙', '小包')"));
-        diary = testsupport::makeDiaryTable(*database);
+        diary = data::makeIBTableDiary(*database);
         diary->open();
         source = std::make_unique<db::DataSource>(diary.get());
         auto* layout = new QVBoxLayout(&window);

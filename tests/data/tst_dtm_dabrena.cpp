@@ -61,6 +61,18 @@ QStringList fieldNames(const db::Table& table)
     return names;
 }
 
+// Starts the data module as the program does; the messages it hands up for
+// showing, warnings and the fatal one, land in `messages`.
+std::unique_ptr<TDtmDabrena> start(const QString& argument, QStringList& messages)
+{
+    try {
+        return std::make_unique<TDtmDabrena>(argument, [&](const QString& text) { messages << text; });
+    } catch (const data::StartupAborted& e) {
+        messages << e.text();
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 class TestDtmDabrena : public QObject {
@@ -118,14 +130,12 @@ private slots:
             arg = other.filePath(QStringLiteral("plain-file/sub"));
         }
 
+        // The data module shows no window of its own.
         ScriptedDialogs dialogs;
-        std::unique_ptr<TDtmDabrena> module;
-        try {
-            module = std::make_unique<TDtmDabrena>(arg);
-        } catch (const data::StartupAborted&) {
-        }
-        QCOMPARE(dialogs.texts(), messages);
-        for (const auto& shown : dialogs.shown()) QCOMPARE(shown.kind, widgets::MessageKind::Warning);
+        QStringList handedUp;
+        std::unique_ptr<TDtmDabrena> module = start(arg, handedUp);
+        QCOMPARE(handedUp, messages);
+        QCOMPARE(dialogs.texts(), QStringList());
 
         if (opened.isEmpty()) {
             QVERIFY(!module);
@@ -201,9 +211,9 @@ private slots:
         const QStringList entries = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
 
         {
-            ScriptedDialogs dialogs;
-            QVERIFY_THROWS_EXCEPTION(data::StartupAborted, TDtmDabrena({}));
-            QCOMPARE(dialogs.texts(), QStringList{message});
+            QStringList handedUp;
+            QVERIFY(!start({}, handedUp));
+            QCOMPARE(handedUp, QStringList{message});
         }
         QVERIFY(!DtmDabrena);
         if (holder.state() != QProcess::NotRunning) {

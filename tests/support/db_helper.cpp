@@ -6,7 +6,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 
 #include <QDate>
 
@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
         params.user = QStringLiteral("SYSDBA");
         database.open(params);
         if (mode == "crash") {
-            auto kinsen = testsupport::makeKinsenTable(database, nullptr, nullptr);
+            auto kinsen = data::makeIBTableKinsen(database, nullptr, nullptr);
             kinsen->open();
             kinsen->append();
             kinsen->fieldByName(QStringLiteral("DATE"))->setAsDate(QDate(2024, 5, 1));

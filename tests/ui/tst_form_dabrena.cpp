@@ -51,7 +51,7 @@ public:
     void start()
     {
         dm = std::make_unique<data::TDtmDabrena>(QString());
-        form = std::make_unique<TFormDabrena>();
+        form = std::make_unique<TFormDabrena>(*dm);
     }
 
     // Closes the window as its close box does and ends the data module.
@@ -392,7 +392,7 @@ private slots:
         TempHome::createBook(home.tableDir());
         testsupport::ScriptedDialogs dialogs;
         data::TDtmDabrena dm({});
-        TFormDabrena form;
+        TFormDabrena form(dm);
         const widgets::DBGridModel& model = *form.cxGridKinsen->model();
         QCOMPARE(model.column(form.cxGridKinsen->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Tekiyou"))).items,
                  (QStringList{"食費", "", "bus"}));

@@ -27,7 +27,7 @@ namespace ui {
 TFormDabrena* FormDabrena = nullptr;
 QWidget* PrevTabSheet = nullptr;
 
-TFormDabrena::TFormDabrena(QWidget* parent) : QMainWindow(parent)
+TFormDabrena::TFormDabrena(data::TDtmDabrena& dataModule, QWidget* parent) : QMainWindow(parent), m_dm(dataModule)
 {
     FormDabrena = this;
     setObjectName(QStringLiteral("FormDabrena"));
@@ -55,7 +55,7 @@ TFormDabrena::~TFormDabrena()
 
 void TFormDabrena::bindHandlers()
 {
-    connect(data::DtmDabrena, &data::TDtmDabrena::diaryScrolled, DateTimePickerDiary,
+    connect(&m_dm, &data::TDtmDabrena::diaryScrolled, DateTimePickerDiary,
             &widgets::DatePicker::setDateQuietly);
     connect(DateTimePickerDiary, &widgets::DatePicker::userChanged, this, &TFormDabrena::DateTimePickerDiaryCloseUp);
     connect(BitBtnToday, &QPushButton::clicked, this, &TFormDabrena::BitBtnTodayClick);
@@ -90,7 +90,7 @@ void TFormDabrena::focusIfPossible(QWidget* widget)
 
 void TFormDabrena::DateTimePickerDiaryCloseUp()
 {
-    data::TDtmDabrena& dm = *data::DtmDabrena;
+    data::TDtmDabrena& dm = m_dm;
     db::Table& diary = *dm.IBTableDiary;
     const QDate day = DateTimePickerDiary->date();
     const QDate previous = diary.currentRow() >= 0 ? dm.IBTableDiaryDATE->asDate() : QDate();
@@ -119,7 +119,7 @@ void TFormDabrena::FormShow()
     cxPageControl1->setCurrentWidget(cxTabSheetNikki);
     focusIfPossible(DBRetEditOtenki);
     PrevTabSheet = cxTabSheetNikki;
-    if (!data::DtmDabrena->IBTableDiary->isActive()) {
+    if (!m_dm.IBTableDiary->isActive()) {
         widgets::Dialogs::service().message(
             nullptr, {widgets::MessageKind::Warning, QStringLiteral("情報"),
                       QStringLiteral("データベースをオープンできなかったので\r\nアプリケーションを終了します。"),
@@ -132,7 +132,7 @@ void TFormDabrena::FormShow()
 
 void TFormDabrena::cxPageControl1Change()
 {
-    data::TDtmDabrena& dm = *data::DtmDabrena;
+    data::TDtmDabrena& dm = m_dm;
     QWidget* current = cxPageControl1->currentWidget();
     const bool cashList = current == cxTabSheetKinsenItiran;
     PanelTop->setVisible(!cashList);
@@ -151,7 +151,7 @@ void TFormDabrena::cxPageControl1Change()
 
 void TFormDabrena::cxGridDiaryExit()
 {
-    data::TDtmDabrena& dm = *data::DtmDabrena;
+    data::TDtmDabrena& dm = m_dm;
     if (dm.IBTableKinsen->isEmpty()) return;
     data::DiaryDate = dm.DateField1->asDate();
     DateTimePickerDiary->setDateQuietly(data::DiaryDate);

@@ -14,6 +14,9 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 
+namespace data {
+class TDtmDabrena;
+}
 namespace capnavi {
 class TCaptionDBNavi;
 }
@@ -45,9 +48,9 @@ extern QWidget* PrevTabSheet;
 class TFormDabrena : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window and runs FormCreate: settings restored, the
-    // description list loaded, today's diary record current.
-    explicit TFormDabrena(QWidget* parent = nullptr);
+    // Builds the window over the data module's sources and runs FormCreate:
+    // settings restored, the description list loaded, today's diary record current.
+    explicit TFormDabrena(data::TDtmDabrena& dataModule, QWidget* parent = nullptr);
     ~TFormDabrena() override;
 
     // Handlers.
@@ -159,6 +162,7 @@ private:
     void notBuiltYet();
     void focusIfPossible(QWidget* widget);
 
+    data::TDtmDabrena& m_dm;
     bool m_shown = false;
     // Read from the settings, applied once the window has its frame and layout:
     // the outer size, and the diary memo panel's width with the bottom panel's height.

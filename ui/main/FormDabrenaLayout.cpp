@@ -132,7 +132,7 @@ widgets::DBGrid* grid(QWidget* parent, const QString& name, db::DataSource* sour
 
 void TFormDabrena::buildLayout()
 {
-    data::TDtmDabrena& dm = *data::DtmDabrena;
+    data::TDtmDabrena& dm = m_dm;
     auto* central = panel(this, QStringLiteral("ClientArea"));
     setCentralWidget(central);
     auto* outer = new QVBoxLayout(central);

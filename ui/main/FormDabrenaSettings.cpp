@@ -148,7 +148,7 @@ void TFormDabrena::loadDescriptionList()
 
 bool TFormDabrena::FormClose()
 {
-    data::TDtmDabrena& dm = *data::DtmDabrena;
+    data::TDtmDabrena& dm = m_dm;
     try {
         for (db::Table* t : {dm.IBTableDiary.get(), dm.IBTableKinsen.get(), dm.IBTableKamoku.get()}) {
             if (t->isEditing()) t->post();

@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "tests/support/DatabaseMode.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QFile>
@@ -111,7 +111,7 @@ void TstDatabase::readOnlyDatabaseRefusesWrites()
         bool refused = false;
         try {
             database.open(file.params());
-            auto diary = makeDiaryTable(database);
+            auto diary = data::makeIBTableDiary(database);
             diary->open();
             diary->edit();
             diary->fieldByName(QStringLiteral("WEATHER"))->setAsString(QStringLiteral("雪"));

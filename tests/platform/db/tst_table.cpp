@@ -5,7 +5,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QBuffer>
@@ -116,9 +116,9 @@ private slots:
 void TstTable::detailFollowsMaster()
 {
     Book book;
-    auto diary = makeDiaryTable(*book.database);
+    auto diary = data::makeIBTableDiary(*book.database);
     db::DataSource dsrDiary(diary.get());
-    auto kinsen = makeKinsenTable(*book.database, &dsrDiary, nullptr);
+    auto kinsen = data::makeIBTableKinsen(*book.database, &dsrDiary, nullptr);
     int detailScrolls = 0;
     kinsen->afterScroll = [&](db::Table&) { ++detailScrolls; };
     diary->open();
@@ -148,9 +148,9 @@ void TstTable::detailFollowsMaster()
 void TstTable::detailPostsPendingLineWhenMasterMoves()
 {
     Book book;
-    auto diary = makeDiaryTable(*book.database);
+    auto diary = data::makeIBTableDiary(*book.database);
     db::DataSource dsrDiary(diary.get());
-    auto kinsen = makeKinsenTable(*book.database, &dsrDiary, nullptr);
+    auto kinsen = data::makeIBTableKinsen(*book.database, &dsrDiary, nullptr);
     diary->open();
     kinsen->open();
     kinsen->edit();
@@ -165,8 +165,8 @@ void TstTable::detailPostsPendingLineWhenMasterMoves()
 void TstTable::lookupShowsSubjectCutToSize()
 {
     Book book;
-    auto kamoku = makeKamokuTable(*book.database);
-    auto kinsen = makeKinsenTable(*book.database, nullptr, kamoku.get());
+    auto kamoku = data::makeIBTableKamoku(*book.database);
+    auto kinsen = data::makeIBTableKinsen(*book.database, nullptr, kamoku.get());
     kamoku->open();
     kinsen->open();
     db::Field* subject = kinsen->fieldByName(QStringLiteral("KAMOKU"));
@@ -193,8 +193,8 @@ void TstTable::lookupShowsSubjectCutToSize()
 void TstTable::twoObjectsSeeEachOtherAfterRefresh()
 {
     Book book;
-    auto a = makeKinsenTable(*book.database, nullptr, nullptr);
-    auto b = makeKinsenTable(*book.database, nullptr, nullptr);
+    auto a = data::makeIBTableKinsen(*book.database, nullptr, nullptr);
+    auto b = data::makeIBTableKinsen(*book.database, nullptr, nullptr);
     a->open();
     b->open();
     b->last();
@@ -218,7 +218,7 @@ void TstTable::twoObjectsSeeEachOtherAfterRefresh()
 void TstTable::bookmarkSurvivesRefresh()
 {
     Book book;
-    auto kinsen = makeKinsenTable(*book.database, nullptr, nullptr);
+    auto kinsen = data::makeIBTableKinsen(*book.database, nullptr, nullptr);
     kinsen->open();
     kinsen->next();
     const db::Bookmark mark = kinsen->bookmark();
@@ -237,7 +237,7 @@ void TstTable::bookmarkSurvivesRefresh()
 void TstTable::filterKeepsPosition()
 {
     Book book;
-    auto diary = makeDiaryTable(*book.database);
+    auto diary = data::makeIBTableDiary(*book.database);
     diary->open();
     diary->next();  // day 2
     diary->setFilter(QStringLiteral("\"DATE\" >= ? AND \"DATE\" <= ?"), {day(2), day(3)});
@@ -269,7 +269,7 @@ void TstTable::blobsRoundTripAndReadOnDemand()
     picture[0] = 0;
     const QString text = QStringLiteral("今日は晴れ。\r\n散歩に出た。🌸");
     {
-        auto diary = makeDiaryTable(*book.database);
+        auto diary = data::makeIBTableDiary(*book.database);
         diary->open();
         diary->edit();
         diary->fieldByName(QStringLiteral("DIARY"))->setAsString(text);
@@ -287,7 +287,7 @@ void TstTable::blobsRoundTripAndReadOnDemand()
     }
     book.database->close();
     auto database = book.file.connect();
-    auto diary = makeDiaryTable(*database);
+    auto diary = data::makeIBTableDiary(*database);
     diary->open();
     const db::Value stored = diary->valueAt(0, *diary->fieldByName(QStringLiteral("PICTURE")));
     QVERIFY(std::holds_alternative<db::BlobRef>(stored));  // not read yet
@@ -306,7 +306,7 @@ void TstTable::blobsRoundTripAndReadOnDemand()
 void TstTable::unchangedBlobIsNotRewritten()
 {
     Book book;
-    auto diary = makeDiaryTable(*book.database);
+    auto diary = data::makeIBTableDiary(*book.database);
     diary->open();
     diary->edit();
     diary->fieldByName(QStringLiteral("PICTURE"))->setAsBytes(QByteArray(1000, 'p'));
@@ -328,9 +328,9 @@ void TstTable::unchangedBlobIsNotRewritten()
 void TstTable::disabledControlsAreNotTold()
 {
     Book book;
-    auto diary = makeDiaryTable(*book.database);
+    auto diary = data::makeIBTableDiary(*book.database);
     db::DataSource dsrDiary(diary.get());
-    auto kinsen = makeKinsenTable(*book.database, &dsrDiary, nullptr);
+    auto kinsen = data::makeIBTableKinsen(*book.database, &dsrDiary, nullptr);
     CountingLink link;
     link.setDataSource(&dsrDiary);
     int scrolls = 0;
@@ -366,7 +366,7 @@ void TstTable::requiredFieldNamesItsLabel()
     QFETCH(bool, cash);
     QFETCH(QString, message);
     Book book;
-    auto table = cash ? makeKinsenTable(*book.database, nullptr, nullptr) : makeDiaryTable(*book.database);
+    auto table = cash ? data::makeIBTableKinsen(*book.database, nullptr, nullptr) : data::makeIBTableDiary(*book.database);
     table->open();
     table->append();
     if (cash) table->fieldByName(QStringLiteral("DATE"))->setAsDate(day(9));
@@ -382,7 +382,7 @@ void TstTable::requiredFieldNamesItsLabel()
 void TstTable::failedPostKeepsRowPending()
 {
     Book book;
-    auto diary = makeDiaryTable(*book.database);
+    auto diary = data::makeIBTableDiary(*book.database);
     diary->open();
     diary->append();
     diary->fieldByName(QStringLiteral("DATE"))->setAsDate(day(2));  // already taken
@@ -418,9 +418,9 @@ void TstTable::newLineIsNeverDiscarded()
 {
     QFETCH(QString, how);
     Book book;
-    auto diary = makeDiaryTable(*book.database);
+    auto diary = data::makeIBTableDiary(*book.database);
     db::DataSource dsrDiary(diary.get());
-    auto kinsen = makeKinsenTable(*book.database, &dsrDiary, nullptr);
+    auto kinsen = data::makeIBTableKinsen(*book.database, &dsrDiary, nullptr);
     bindCashRules(*kinsen);
     diary->open();
     kinsen->open();
@@ -443,7 +443,7 @@ void TstTable::newLineIsNeverDiscarded()
 void TstTable::cancelOfEditRestoresStoredValues()
 {
     Book book;
-    auto kinsen = makeKinsenTable(*book.database, nullptr, nullptr);
+    auto kinsen = data::makeIBTableKinsen(*book.database, nullptr, nullptr);
     bindCashRules(*kinsen);
     kinsen->open();
     kinsen->edit();
@@ -458,7 +458,7 @@ void TstTable::cancelOfEditRestoresStoredValues()
 void TstTable::deletingEditedLinePostsFirst()
 {
     Book book;
-    auto kinsen = makeKinsenTable(*book.database, nullptr, nullptr);
+    auto kinsen = data::makeIBTableKinsen(*book.database, nullptr, nullptr);
     bindCashRules(*kinsen);
     QStringList seen;
     kinsen->afterPost = [&](db::Table&) { seen << QStringLiteral("post"); };
@@ -477,13 +477,14 @@ void TstTable::deletingEditedLinePostsFirst()
 void TstTable::fieldsByNameAndNulls()
 {
     Book book;
-    auto kinsen = makeKinsenTable(*book.database, nullptr, nullptr);
+    auto kinsen = data::makeIBTableKinsen(*book.database, nullptr, nullptr);
     kinsen->open();
     QCOMPARE(kinsen->fieldByName(QStringLiteral("tekiyou")), kinsen->fieldByName(QStringLiteral("TEKIYOU")));
     QVERIFY_THROWS_EXCEPTION(db::DbError, kinsen->fieldByName(QStringLiteral("NOSUCH")));
     QVERIFY(kinsen->fieldByName(QStringLiteral("SHUKKIN"))->isNull());
     QCOMPARE(kinsen->fieldByName(QStringLiteral("SHUKKIN"))->asFloat(), 0.0);
-    QCOMPARE(kinsen->fieldByName(QStringLiteral("NYUUKIN"))->displayText(), QStringLiteral("1,000"));
+    // Amounts carry no format of their own: the grids' columns give "#,###".
+    QCOMPARE(kinsen->fieldByName(QStringLiteral("NYUUKIN"))->displayText(), QStringLiteral("1000"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, kinsen->fieldByName(QStringLiteral("CODE"))->setAsString(QStringLiteral("1")));
 
     kinsen->edit();
@@ -504,7 +505,7 @@ void TstTable::fieldsByNameAndNulls()
 void TstTable::boundControlHandsTextBeforePost()
 {
     Book book;
-    auto diary = makeDiaryTable(*book.database);
+    auto diary = data::makeIBTableDiary(*book.database);
     db::DataSource source(diary.get());
     CountingLink link;
     link.setDataSource(&source);

@@ -3,7 +3,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
+#include "tests/support/EventRecorder.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QtTest>
@@ -167,7 +168,7 @@ void TstTableContract::operation()
             database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\", WEATHER) VALUES (?, ?)"),
                               {day(d), QStringLiteral("晴れ %1").arg(d)});
     }
-    auto table = makeDiaryTable(*database);
+    auto table = data::makeIBTableDiary(*database);
     if (!steps.removeAll(QStringLiteral("closed"))) table->open();
     db::Bookmark mark;
     for (const QString& step : steps) run(*table, step, mark);

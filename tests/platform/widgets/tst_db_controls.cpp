@@ -2,7 +2,7 @@
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DatePicker.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/Typing.h"
 
@@ -18,7 +18,7 @@ struct Fixture {
         database = file.connect();
         database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\", WEATHER, DIARY) VALUES ('2024-01-01', '晴', '一日目')"));
         database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\", WEATHER) VALUES ('2024-01-02', '雨')"));
-        diary = testsupport::makeDiaryTable(*database);
+        diary = data::makeIBTableDiary(*database);
         diary->open();
         source = std::make_unique<db::DataSource>(diary.get());
         auto* layout = new QVBoxLayout(&window);

@@ -3,7 +3,7 @@
 #include "platform/widgets/DBGridFooter.h"
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/Typing.h"
@@ -48,9 +48,9 @@ struct Fixture {
             database->execute(QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN) VALUES ")
                               + QString::fromUtf8(l));
         }
-        kamoku = testsupport::makeKamokuTable(*database);
+        kamoku = data::makeIBTableKamoku(*database);
         kamoku->open();
-        cash = testsupport::makeKinsenTable(*database, nullptr, kamoku.get());
+        cash = data::makeIBTableKinsen(*database, nullptr, kamoku.get());
         cash->open();
         source = std::make_unique<db::DataSource>(cash.get());
         auto* layout = new QVBoxLayout(&window);

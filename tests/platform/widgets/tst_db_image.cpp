@@ -1,6 +1,6 @@
 #include "platform/db/DataSource.h"
 #include "platform/widgets/DBImage.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDatabase.h"
 
@@ -35,7 +35,7 @@ struct Fixture {
         database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\", PICTURE) VALUES ('2024-01-02', ?)"),
                           {encoded(Qt::blue, "PNG")});
         database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\") VALUES ('2024-01-03')"));
-        diary = testsupport::makeDiaryTable(*database);
+        diary = data::makeIBTableDiary(*database);
         diary->open();
         source = std::make_unique<db::DataSource>(diary.get());
         image.setDataSource(source.get());

@@ -1,7 +1,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/NavButton.h"
-#include "tests/support/DiaryTables.h"
+#include "data/TableObjects.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDatabase.h"
 
@@ -23,7 +23,7 @@ struct Fixture {
         for (int i = 0; i < days; ++i) {
             database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\") VALUES (?)"), {QDate(2024, 1, 1 + i)});
         }
-        diary = testsupport::makeDiaryTable(*database);
+        diary = data::makeIBTableDiary(*database);
         diary->open();
         source = std::make_unique<db::DataSource>(diary.get());
         navigator.setDataSource(source.get());
