@@ -54,7 +54,7 @@ int Startup::run(const QStringList& arguments)
     splash.reset();
 
     mainWindow->show();
-    SignalCloser closer(mainWindow.get());
+    SignalCloser closer([window = mainWindow.get()] { window->closeOnSignal(); });
     const int status = QApplication::exec();
     mainWindow.reset();
     dataModule.reset();

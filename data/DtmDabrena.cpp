@@ -84,6 +84,8 @@ void TDtmDabrena::declareTables()
     diary.afterScroll = [this](db::Table& t) { IBTableDiaryAfterScroll(t); };
     diary.beforeScroll = [this](db::Table& t) { IBTableDiaryBeforeScroll(t); };
     diary.beforeRefresh = [this](db::Table& t) { IBTableDiaryBeforeScroll(t); };
+    diary.setDuplicateKeyMessage(
+        QStringLiteral("この日付の日記はすでにあります。\r\n別の日付を入力するか、取り消してください。"));
 
     IBTableKamokuCODE = IBTableKamoku->fieldByName(QStringLiteral("CODE"));
     IBTableKamokuKAMOKU = IBTableKamoku->fieldByName(QStringLiteral("KAMOKU"));
@@ -98,6 +100,7 @@ void TDtmDabrena::declareTables()
     FloatField1 = kinsen.fieldByName(QStringLiteral("NYUUKIN"));
     FloatField2 = kinsen.fieldByName(QStringLiteral("SHUKKIN"));
     FloatField3 = kinsen.fieldByName(QStringLiteral("ZANDAKA"));
+    kinsen.afterScroll = [this](db::Table& t) { IBTableKinsenAfterScroll(t); };
 
     db::Table& itiran = *IBTableKinsenItiran;
     IBTableKinsenItiranDATE = itiran.fieldByName(QStringLiteral("DATE"));
@@ -173,10 +176,23 @@ void TDtmDabrena::IBTableDiaryAfterScroll(db::Table&)
 
 void TDtmDabrena::IBTableDiaryBeforeScroll(db::Table&)
 {
-    if (IBTableDiary->isEditing()) {
-        IBTableDiary->post();
-        IBTableDiary->refresh();
-    }
+    if (!IBTableDiary->isEditing()) return;
+    // A new row that has no day yet cannot be stored: the move or cancel
+    // under way drops it.
+    if (isNewDiaryWithoutDate()) return;
+    IBTableDiary->post();
+    IBTableDiary->refresh();
+}
+
+void TDtmDabrena::IBTableKinsenAfterScroll(db::Table&)
+{
+    // The cash list's line, not the day's: the cash list was last left there.
+    KinsenItiranDate = IBTableKinsenItiran->currentRow() >= 0 ? IBTableKinsenItiranDATE->asDate() : QDate();
+}
+
+bool TDtmDabrena::isNewDiaryWithoutDate() const
+{
+    return IBTableDiary->state() == db::DataSetState::Insert && IBTableDiaryDATE->isNull();
 }
 
 void TDtmDabrena::CancelDiaryWithoutPosting()
@@ -190,6 +206,34 @@ void TDtmDabrena::CancelDiaryWithoutPosting()
         throw;
     }
     IBTableDiary->beforeScroll = handler;
+}
+
+std::vector<db::Table*> TDtmDabrena::tables() const
+{
+    return {IBTableDiary.get(), IBTableKinsen.get(), IBTableKamoku.get(), IBTableKinsenItiran.get(),
+            IBTableKamokuItiran.get()};
+}
+
+void TDtmDabrena::PostPending()
+{
+    if (isNewDiaryWithoutDate()) CancelDiaryWithoutPosting();
+    for (db::Table* t : tables()) {
+        if (t->isEditing()) t->post();
+    }
+}
+
+void TDtmDabrena::DropPending()
+{
+    CancelDiaryWithoutPosting();
+    for (db::Table* t : tables()) {
+        if (!t->isEditing()) continue;
+        // Nothing may try to store the row on its way out.
+        const db::Table::Event before = std::exchange(t->beforeScroll, nullptr);
+        const db::Table::Event cancelling = std::exchange(t->beforeCancel, nullptr);
+        t->cancel();
+        t->beforeScroll = before;
+        t->beforeCancel = cancelling;
+    }
 }
 
 }  // namespace data

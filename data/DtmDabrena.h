@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace data {
 
@@ -47,9 +48,19 @@ public:
     void IBTableDiaryAfterScroll(db::Table& dataSet);
     void IBTableDiaryBeforeScroll(db::Table& dataSet);
 
+    void IBTableKinsenAfterScroll(db::Table& dataSet);
+
     // Drops a pending diary record that could not be stored, without the
     // before-scroll handler trying to store it once more.
     void CancelDiaryWithoutPosting();
+
+    // Stores every pending row of the five table objects; a new diary row
+    // without its day is dropped, as it holds nothing that can be stored.
+    // Throws the DbError of the first row that cannot be stored.
+    void PostPending();
+    // Drops every pending row, storing nothing: for an end that cannot wait
+    // for the user, after PostPending failed.
+    void DropPending();
 
     // The file the connection opens: TableDir + "/DABRENA.FDB".
     QString databaseName() const { return m_databaseName; }
@@ -106,6 +117,8 @@ signals:
 
 private:
     void declareTables();
+    bool isNewDiaryWithoutDate() const;
+    std::vector<db::Table*> tables() const;
 
     QString m_folderArgument;
     Warn m_warn;

@@ -29,6 +29,9 @@ void TDBReturnEdit::focusInEvent(QFocusEvent* event)
 {
     widgets::DBEdit::focusInEvent(event);
     if (!m_carretEnd) return;
+    // Entry is Tab, Shift+Tab, a click or a shortcut; the window becoming
+    // active again or a menu closing gives the focus back where it was.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
     // As if the user pressed End: through every key handler of the edit.
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
     QCoreApplication::sendEvent(this, &end);

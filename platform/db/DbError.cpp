@@ -7,4 +7,10 @@ DbError::DbError(const QString& message, long engineCode)
 {
 }
 
+bool DbError::isDuplicateKey() const
+{
+    // isc_unique_key_violation, isc_no_dup
+    return m_engineCode == 335544665 || m_engineCode == 335544349;
+}
+
 }  // namespace db

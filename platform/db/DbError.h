@@ -14,6 +14,8 @@ public:
     QString message() const { return m_message; }
     // The engine's error code (isc_*), 0 for refusals of the layer itself.
     long engineCode() const { return m_engineCode; }
+    // The engine refused a row whose key another row has already.
+    bool isDuplicateKey() const;
 
 private:
     QString m_message;

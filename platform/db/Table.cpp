@@ -432,7 +432,13 @@ void Table::writeRow()
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                   .arg(quote(m_tableName), sets.join(QStringLiteral(", ")), rowCondition(stored, params));
     }
-    Row result = statement(sql + returning).execute(params);
+    Row result;
+    try {
+        result = statement(sql + returning).execute(params);
+    } catch (const DbError& e) {
+        if (!e.isDuplicateKey() || m_duplicateKeyMessage.isEmpty()) throw;
+        throw DbError(m_duplicateKeyMessage, e.engineCode());
+    }
     if (result.empty() || isNull(result.front()))
         throw DbError(QStringLiteral("このレコードは他で削除されたため保存できません。"));
     m_rows[m_cur] = std::move(result);

@@ -66,6 +66,10 @@ public:
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
 
+    // What a post says when the engine refuses a key that another row has;
+    // empty: the engine's own text.
+    void setDuplicateKeyMessage(const QString& text) { m_duplicateKeyMessage = text; }
+
     void open();
     void close();
     bool isActive() const { return m_state != DataSetState::Inactive; }
@@ -190,6 +194,7 @@ private:
     std::unique_ptr<MasterLink> m_masterLink;
     Value m_loadedMasterValue;
 
+    QString m_duplicateKeyMessage;
     QString m_filter;
     std::vector<Value> m_filterParams;
     bool m_filtered = false;

@@ -127,6 +127,26 @@ private slots:
         QCOMPARE(f.sent->selectedText(), QStringLiteral("手紙"));
     }
 
+    void caretStaysWhenTheWindowComesBack()
+    {
+        Form f;
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.otenki->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(f.otenki->cursorPosition(), 2);
+        f.otenki->setCursorPosition(1);
+        // Another window comes to the front and goes again, as a message box does.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QTRY_COMPARE(f.focused(), f.otenki);
+        QCOMPARE(f.otenki->cursorPosition(), 1);
+    }
+
     void emptyCaretEndEdit()
     {
         Form f;

@@ -7,6 +7,7 @@
 #include "platform/widgets/AppInfo.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridModel.h"
+#include "platform/widgets/DBGridView.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/NavButton.h"
 #include "tests/support/DatabaseMode.h"
@@ -66,6 +67,8 @@ public:
     {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTRY_VERIFY(ui::PrevTabSheet != nullptr);
     }
 
@@ -197,24 +200,32 @@ private slots:
 
     void tabChanges()
     {
-        Fixture f({insertDay("2026-12-01"), insertDay("2026-12-02"), insertLine("2026-12-01", "100", "一"),
-                   insertLine("2026-12-02", "100", "二"), insertLine("2026-12-02", "200", "三")});
+        Fixture f({insertDay("2026-12-01"), insertDay("2026-12-02"), insertLine("2026-11-01", "100", "零"),
+                   insertLine("2026-12-01", "100", "一"), insertLine("2026-12-02", "100", "二"),
+                   insertLine("2026-12-02", "200", "三")});
         f.show();
         QTabWidget* tabs = f.form->cxPageControl1;
+        QWidget* cashGrid = f.form->cxGridKinsenItiran->view();
         f.pick(QDate(2026, 12, 2));
         tabs->setCurrentWidget(f.form->cxTabSheetKinsenItiran);
         QVERIFY(!f.form->PanelTop->isVisible());
         QVERIFY(!f.form->PanelBottom->isVisible());
         QVERIFY(f.form->PanelTopUnder->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), cashGrid);
         QCOMPARE(f.dm->IBTableKinsenItiranTEKIYOU->asString(), QStringLiteral("二"));  // the day's first line
 
-        // Back on a diary tab, the diary goes to the cash list's day (set by the
-        // cash grid as the user leaves it) when that day has a record.
-        data::KinsenItiranDate = QDate(2026, 12, 1);
+        // Back on a diary tab, the diary goes to the day of the cash line the
+        // user left, when that day has a record.
+        QTest::keyClick(cashGrid, Qt::Key_Up);
+        QCOMPARE(f.dm->IBTableKinsenItiranTEKIYOU->asString(), QStringLiteral("一"));
         tabs->setCurrentWidget(f.form->cxTabSheetNikki);
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
+        // A line of a day without a record moves the diary nowhere and makes no day.
         tabs->setCurrentWidget(f.form->cxTabSheetKinsenItiran);
-        data::KinsenItiranDate = QDate(2026, 11, 1);
+        QCOMPARE(f.dm->IBTableKinsenItiranTEKIYOU->asString(), QStringLiteral("一"));
+        QTest::keyClick(cashGrid, Qt::Key_Up);
+        QCOMPARE(f.dm->IBTableKinsenItiranTEKIYOU->asString(), QStringLiteral("零"));
         tabs->setCurrentWidget(f.form->cxTabSheetNikki);
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-11-01'")), 0);
@@ -234,11 +245,10 @@ private slots:
         f.dm->IBTableKinsenItiran->append();
         f.dm->IBTableKinsenItiranDATE->setAsDate(QDate(2026, 12, 2));
         f.dm->IBTableKinsenItiranCODE->setAsString(QStringLiteral("300"));
-        f.dm->IBTableKinsenItiran->post();
-        data::KinsenItiranDate = QDate(2026, 12, 2);
         tabs->setCurrentWidget(f.form->cxTabSheetNikki);
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 2));
         QCOMPARE(f.dm->IBTableKinsen->recordCount(), 3);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '300'")), 1);
     }
 
     void leavingTheDiaryListKeepsItsDay()

@@ -61,6 +61,8 @@ void TFormDabrena::bindHandlers()
     connect(BitBtnToday, &QPushButton::clicked, this, &TFormDabrena::BitBtnTodayClick);
     connect(cxPageControl1, &QTabWidget::currentChanged, this, &TFormDabrena::cxPageControl1Change);
     connect(cxGridDiary, &widgets::DBGrid::exited, this, &TFormDabrena::cxGridDiaryExit);
+    connect(cxGridKinsen, &widgets::DBGrid::exited, this, &TFormDabrena::cxGridKinsenExit);
+    connect(cxGridKinsenItiran, &widgets::DBGrid::exited, this, &TFormDabrena::cxGridKinsenItiranExit);
     connect(Splitter2, &QSplitter::splitterMoved, this, &TFormDabrena::Splitter2Moved);
     connect(tClose, &QAction::triggered, this, &TFormDabrena::tCloseClick);
     connect(fFont, &QAction::triggered, this, &TFormDabrena::fFontClick);
@@ -100,9 +102,13 @@ void TFormDabrena::DateTimePickerDiaryCloseUp()
         dm.IBTableDiaryDATE->setAsDate(day);
         diary.post();
         diary.refresh();
+        // The append's after-scroll met the row before it had its day.
+        data::DiaryDate = day;
         DateTimePickerDiary->setDateQuietly(day);
     } catch (const db::DbError&) {
         dm.CancelDiaryWithoutPosting();
+        // Back on the day that was current, so controls, cash lines and picker agree.
+        if (previous.isValid()) diary.locate(QStringLiteral("DATE"), previous);
         DateTimePickerDiary->setDateQuietly(previous);
     }
 }
@@ -155,6 +161,22 @@ void TFormDabrena::cxGridDiaryExit()
     if (dm.IBTableKinsen->isEmpty()) return;
     data::DiaryDate = dm.DateField1->asDate();
     DateTimePickerDiary->setDateQuietly(data::DiaryDate);
+}
+
+void TFormDabrena::cxGridKinsenExit()
+{
+    db::Table& kinsen = *m_dm.IBTableKinsen;
+    if (kinsen.isEditing()) kinsen.post();
+}
+
+void TFormDabrena::cxGridKinsenItiranExit()
+{
+    db::Table& itiran = *m_dm.IBTableKinsenItiran;
+    if (itiran.isEditing()) itiran.post();
+    if (itiran.isEmpty()) return;
+    // The diary follows only when the user goes back to a diary tab.
+    data::KinsenItiranDate = m_dm.IBTableKinsenItiranDATE->asDate();
+    DateTimePickerDiary->setDateQuietly(data::KinsenItiranDate);
 }
 
 void TFormDabrena::fFontClick()
@@ -221,8 +243,26 @@ void TFormDabrena::tCloseClick()
     close();
 }
 
+void TFormDabrena::closeOnSignal()
+{
+    // Nobody may be there to answer a message: what can be stored is stored,
+    // a row that cannot be is dropped, and the window closes.
+    try {
+        m_dm.PostPending();
+    } catch (const db::DbError&) {
+        m_dm.DropPending();
+    }
+    m_closingOnSignal = true;
+    close();
+}
+
 void TFormDabrena::closeEvent(QCloseEvent* event)
 {
+    if (m_closingOnSignal) {
+        saveSettings();
+        event->accept();
+        return;
+    }
     if (FormClose()) event->accept();
     else event->ignore();
 }

@@ -62,12 +62,18 @@ public:
     void BitBtnTodayClick();
     void cxPageControl1Change();
     void cxGridDiaryExit();
+    void cxGridKinsenExit();
+    void cxGridKinsenItiranExit();
     void fFontClick();
     void hShowHelpClick();
     void bVersionClick();
     void NHighSpeedClick();
     void Splitter2Moved();
     void tCloseClick();
+
+    // A session logout or Ctrl+C: stores what can be stored, drops what
+    // cannot, writes the settings and closes without asking anything.
+    void closeOnSignal();
 
     // The settings key of this program: Software\Morlith\DabrenaFB\ + program name.
     static QString settingsKey();
@@ -157,6 +163,7 @@ private:
     void buildMenus();
     void bindHandlers();
     void applyWindowFont();
+    void saveSettings();
     void applyHighSpeed();
     void loadDescriptionList();
     void notBuiltYet();
@@ -164,6 +171,7 @@ private:
 
     data::TDtmDabrena& m_dm;
     bool m_shown = false;
+    bool m_closingOnSignal = false;
     // Read from the settings, applied once the window has its frame and layout:
     // the outer size, and the diary memo panel's width with the bottom panel's height.
     std::optional<QSize> m_restoredOuterSize;

@@ -148,15 +148,18 @@ void TFormDabrena::loadDescriptionList()
 
 bool TFormDabrena::FormClose()
 {
-    data::TDtmDabrena& dm = m_dm;
     try {
-        for (db::Table* t : {dm.IBTableDiary.get(), dm.IBTableKinsen.get(), dm.IBTableKamoku.get()}) {
-            if (t->isEditing()) t->post();
-        }
+        m_dm.PostPending();
     } catch (const db::DbError& e) {
         widgets::Dialogs::applicationError(e.message(), this);
         return false;
     }
+    saveSettings();
+    return true;
+}
+
+void TFormDabrena::saveSettings()
+{
     try {
         settings::Registry().createKey(QLatin1Char('\\') + settingsKey());
         writeInt(QStringLiteral("Position"), QStringLiteral("Checked"), NPositionSize->isChecked() ? 1 : 0);
@@ -181,7 +184,6 @@ bool TFormDabrena::FormClose()
         // What was typed is stored already; only the settings are lost.
         widgets::Dialogs::applicationError(e.message(), this);
     }
-    return true;
 }
 
 }  // namespace ui
