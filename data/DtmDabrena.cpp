@@ -84,6 +84,8 @@ void TDtmDabrena::declareTables()
     diary.afterScroll = [this](db::Table& t) { IBTableDiaryAfterScroll(t); };
     diary.beforeScroll = [this](db::Table& t) { IBTableDiaryBeforeScroll(t); };
     diary.beforeRefresh = [this](db::Table& t) { IBTableDiaryBeforeScroll(t); };
+    diary.beforeCancel = [this](db::Table&) { m_diaryCancelling = true; };
+    diary.afterCancel = [this](db::Table&) { m_diaryCancelling = false; };
     diary.setDuplicateKeyMessage(
         QStringLiteral("この日付の日記はすでにあります。\r\n別の日付を入力するか、取り消してください。"));
 
@@ -180,7 +182,18 @@ void TDtmDabrena::IBTableDiaryBeforeScroll(db::Table&)
     // A new row that has no day yet cannot be stored: the move or cancel
     // under way drops it.
     if (isNewDiaryWithoutDate()) return;
-    IBTableDiary->post();
+    if (!std::exchange(m_diaryCancelling, false)) {
+        IBTableDiary->post();
+        IBTableDiary->refresh();
+        return;
+    }
+    // The user is cancelling a new row: it is stored when it can be, and
+    // dropped when the database refuses it (its day is taken).
+    try {
+        IBTableDiary->post();
+    } catch (const db::DbError&) {
+        return;
+    }
     IBTableDiary->refresh();
 }
 
@@ -222,11 +235,21 @@ void TDtmDabrena::PostPending()
     }
 }
 
-void TDtmDabrena::DropPending()
+void TDtmDabrena::PostOrDropPending()
 {
-    CancelDiaryWithoutPosting();
-    for (db::Table* t : tables()) {
+    // The diary last: dropping its row moves the day's lines, which would
+    // settle a pending line of theirs on the way.
+    for (db::Table* t : {IBTableKinsen.get(), IBTableKinsenItiran.get(), IBTableKamoku.get(),
+                         IBTableKamokuItiran.get(), IBTableDiary.get()}) {
         if (!t->isEditing()) continue;
+        if (t != IBTableDiary.get() || !isNewDiaryWithoutDate()) {
+            try {
+                t->post();
+                continue;
+            } catch (const db::DbError&) {
+                // Dropped below: nobody is there to correct it.
+            }
+        }
         // Nothing may try to store the row on its way out.
         const db::Table::Event before = std::exchange(t->beforeScroll, nullptr);
         const db::Table::Event cancelling = std::exchange(t->beforeCancel, nullptr);

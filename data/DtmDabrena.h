@@ -58,9 +58,9 @@ public:
     // without its day is dropped, as it holds nothing that can be stored.
     // Throws the DbError of the first row that cannot be stored.
     void PostPending();
-    // Drops every pending row, storing nothing: for an end that cannot wait
-    // for the user, after PostPending failed.
-    void DropPending();
+    // For an end that cannot wait for the user: stores each pending row that
+    // can be stored and drops each that cannot.
+    void PostOrDropPending();
 
     // The file the connection opens: TableDir + "/DABRENA.FDB".
     QString databaseName() const { return m_databaseName; }
@@ -122,6 +122,8 @@ private:
 
     QString m_folderArgument;
     Warn m_warn;
+    // Between the diary's before-cancel and its after-cancel.
+    bool m_diaryCancelling = false;
     QString m_databaseName;
 };
 

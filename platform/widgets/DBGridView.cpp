@@ -103,7 +103,11 @@ void DBGridView::keyPressEvent(QKeyEvent* event)
             return;
         }
         if (key == Qt::Key_Escape && table->isEditing()) {
-            table->cancel();
+            try {
+                table->cancel();
+            } catch (const db::DbError& e) {
+                Dialogs::applicationError(e.message(), this);
+            }
             followTable();
             event->accept();
             return;

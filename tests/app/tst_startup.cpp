@@ -1,17 +1,25 @@
+#include "app/SignalCloser.h"
 #include "app/Startup.h"
 #include "platform/widgets/AppInfo.h"
 #include "data/DtmDabrena.h"
 #include "data/Schema.h"
+#include "platform/db/Statement.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempHome.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using testsupport::ScriptedDialogs;
 using testsupport::TempHome;
@@ -105,6 +113,86 @@ private slots:
         diary.open();
         QCOMPARE(diary.recordCount(), 1);
         QCOMPARE(weather->asString(), QStringLiteral("晴れ"));
+    }
+
+    void sigtermStoresTheCashListAndDropsWhatCannotBeStored()
+    {
+        createDatabase(tableDir());
+        ScriptedDialogs dialogs;
+        whenMainWindowShown([&] {
+            data::TDtmDabrena& dm = *data::DtmDabrena;
+            // A new diary row without its day, a day's line that cannot be
+            // stored, and a line typed into the cash list.
+            dm.IBTableDiary->append();
+            dm.IBTableKinsen->append();
+            dm.IBStringField4->setAsString(QStringLiteral("コードなし"));
+            dm.IBTableKinsenItiran->append();
+            dm.IBTableKinsenItiranDATE->setAsDate(QDate::currentDate());
+            dm.IBTableKinsenItiranCODE->setAsString(QStringLiteral("100"));
+            dm.IBTableKinsenItiranTEKIYOU->setAsString(QStringLiteral("パン"));
+            std::raise(SIGTERM);
+        });
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
+        QCOMPARE(dialogs.texts(), QStringList());
+        QVERIFY(!data::DtmDabrena);
+
+        db::Database database;
+        database.open(params(tableDir()));
+        const auto count = [&](const QString& sql) {
+            int n = -1;
+            db::Statement(database, sql).select({}, [&](const db::Row& row) { n = static_cast<int>(std::get<double>(row.front())); });
+            return n;
+        };
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE TEKIYOU = 'パン'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 1);
+    }
+
+    void programsWeStartHearTheirSignals()
+    {
+        // As main() does before any thread starts.
+        app::SignalCloser::blockCloseSignals();
+        app::SignalCloser closer([] {});
+        QVERIFY(closer.listening());
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("mask"));
+        qint64 pid = 0;
+        // Not through a shell: shells clear the mask themselves. The help is
+        // opened this way, detached.
+        QVERIFY(QProcess::startDetached(QStringLiteral("cp"), {QStringLiteral("/proc/self/status"), out}, {}, &pid));
+        QTRY_VERIFY(QFileInfo(out).size() > 0);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray line;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("SigBlk:")) line = l;
+        const quint64 blocked = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        QCOMPARE(blocked & ((1ULL << (SIGTERM - 1)) | (1ULL << (SIGINT - 1))), 0ULL);
+    }
+
+    void withoutASignalfdTheSignalsWorkAsBefore()
+    {
+        app::SignalCloser::blockCloseSignals();
+        // No descriptor left for the signalfd.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit none = saved;
+        const int lowestFree = ::open("/dev/null", O_RDONLY);
+        QVERIFY(lowestFree >= 0);
+        ::close(lowestFree);
+        none.rlim_cur = static_cast<rlim_t>(lowestFree);
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &none), 0);
+        bool listening = true;
+        {
+            app::SignalCloser closer([] {});
+            listening = closer.listening();
+        }
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
+        QVERIFY(!listening);
+        sigset_t now;
+        pthread_sigmask(SIG_BLOCK, nullptr, &now);
+        QVERIFY(!sigismember(&now, SIGTERM));
+        QVERIFY(!sigismember(&now, SIGINT));
     }
 
     void folderArgumentIsUsedAndHelpSitsBesideTheProgram()

@@ -186,15 +186,21 @@ private slots:
 
     void aFailingAppendPutsThePickerBack()
     {
-        Fixture f({insertDay("2026-12-01")}, true);
+        Fixture f({insertDay("2026-12-01"), insertDay("2026-12-05"), insertDay("2026-12-09"),
+                   insertLine("2026-12-05", "100", "五日")},
+                  true);
         // Today could not be made either: the diary stays on the day it has.
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
         QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
         f.pick(QDate(2026, 12, 5));
-        QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
-        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        f.pick(QDate(2026, 12, 7));
+        // Controls, cash lines and picker agree on the day that was current.
+        QCOMPARE(f.pickerDay(), QDate(2026, 12, 5));
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 5));
+        QCOMPARE(data::DiaryDate, QDate(2026, 12, 5));
+        QCOMPARE(f.dm->IBStringField4->asString(), QStringLiteral("五日"));
         QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
-        QCOMPARE(f.dm->IBTableDiary->recordCount(), 1);
+        QCOMPARE(f.dm->IBTableDiary->recordCount(), 3);
         QCOMPARE(f.dialogs.texts(), QStringList());
     }
 
@@ -249,6 +255,96 @@ private slots:
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 2));
         QCOMPARE(f.dm->IBTableKinsen->recordCount(), 3);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '300'")), 1);
+    }
+
+    void aNewDiaryRowWithoutItsDayIsDropped_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("the navigator's cancel") << "navigator";
+        QTest::newRow("moving off the row") << "up";
+        QTest::newRow("closing the window") << "close";
+        QTest::newRow("a logout signal") << "signal";
+    }
+
+    void aNewDiaryRowWithoutItsDayIsDropped()
+    {
+        QFETCH(QString, way);
+        Fixture f({insertDay("2026-12-01")});
+        f.show();
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetItiran);
+        QWidget* grid = f.form->cxGridDiary->view();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        // Down on the last row, today's, appends a row.
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Insert);
+        if (way == QLatin1String("esc")) QTest::keyClick(grid, Qt::Key_Escape);
+        if (way == QLatin1String("navigator"))
+            QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Cancel), Qt::LeftButton);
+        if (way == QLatin1String("up")) QTest::keyClick(grid, Qt::Key_Up);
+        if (way == QLatin1String("close")) QVERIFY(f.form->close());
+        if (way == QLatin1String("signal")) f.form->closeOnSignal();
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 2);
+        if (way == QLatin1String("close") || way == QLatin1String("signal")) {
+            QVERIFY(!f.form->isVisible());
+            return;
+        }
+        QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
+        QCOMPARE(f.dm->IBTableDiary->recordCount(), 2);
+        QCOMPARE(f.diaryDay(), kToday);
+        QCOMPARE(f.pickerDay(), kToday);
+    }
+
+    void aNewDiaryRowWithATakenDayIsRefusedAndStaysEditable()
+    {
+        Fixture f({insertDay("2026-12-01")});
+        f.show();
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetItiran);
+        widgets::DBGridView* grid = f.form->cxGridDiary->view();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Down);
+        // The day typed into the date cell is one the book has.
+        const QModelIndex dateCell = grid->currentIndex().siblingAtColumn(0);
+        QVERIFY(grid->model()->setData(dateCell, QDate(2026, 12, 1), Qt::EditRole));
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{QStringLiteral("この日付の日記はすでにあります。\r\n別の日付を入力するか、取り消してください。")});
+        QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Insert);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        // A free day stores it; Esc instead would have dropped it.
+        QVERIFY(grid->model()->setData(dateCell, QDate(2026, 12, 5), Qt::EditRole));
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-12-05'")), 1);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+    }
+
+    void aRefusedDuplicateDayIsDroppedByEsc()
+    {
+        Fixture f({insertDay("2026-12-01")});
+        f.show();
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetItiran);
+        widgets::DBGridView* grid = f.form->cxGridDiary->view();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QVERIFY(grid->model()->setData(grid->currentIndex().siblingAtColumn(0), QDate(2026, 12, 1), Qt::EditRole));
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
+        QCOMPARE(f.dm->IBTableDiary->recordCount(), 2);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 2);
+        QVERIFY(f.form->close());
+    }
+
+    void aNewDayMadeByThePickerLeadsTheCashList()
+    {
+        // Lines of a day that has no diary record yet.
+        Fixture f({insertLine("2026-11-30", "100", "前"), insertLine("2026-12-05", "100", "後")});
+        f.show();
+        f.pick(QDate(2026, 11, 30));
+        QCOMPARE(data::DiaryDate, QDate(2026, 11, 30));
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetKinsenItiran);
+        QCOMPARE(f.dm->IBTableKinsenItiranTEKIYOU->asString(), QStringLiteral("前"));
     }
 
     void leavingTheDiaryListKeepsItsDay()
@@ -435,10 +531,37 @@ private slots:
         QCOMPARE(f.form->WindowFont.Style, 1);
         QCOMPARE(f.form->WindowFont.Charset, 128);
         QCOMPARE(f.form->DBRetEditOtenki->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
-        QCOMPARE(f.form->BitBtnToday->font().family(), QStringLiteral("Meiryo UI"));
+        QVERIFY(f.form->DBRetEditOtenki->font().bold());
         f.dialogs.answerFont(std::nullopt);
         f.form->fFont->trigger();
         QCOMPARE(f.form->WindowFont.Size, 14);
+    }
+
+    void todayButtonAndDiaryNavigatorKeepTheirFont()
+    {
+        Fixture f;
+        f.stop();
+        // A red window font, stored by an earlier run.
+        settings::Registry key;
+        QVERIFY(key.openKey(QStringLiteral("\\Software\\Morlith\\DabrenaFB\\Font\\Font"), true));
+        key.writeString(QStringLiteral("FormDabrena_FontColor"), QStringLiteral("255"));
+        f.start();
+        QFont chosen(QStringLiteral("ＭＳ Ｐ明朝"));
+        chosen.setPointSize(20);
+        chosen.setBold(true);
+        chosen.setItalic(true);
+        f.dialogs.answerFont(chosen);
+        f.form->fFont->trigger();
+        QCOMPARE(f.form->DBRetEditOtenki->palette().color(QPalette::Text), QColor(Qt::red));
+        const QWidget* own[] = {f.form->BitBtnToday, f.form->CaptionDBNavi1,
+                                f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Prior)};
+        for (const QWidget* w : own) {
+            QCOMPARE(w->font().family(), QStringLiteral("Meiryo UI"));
+            QCOMPARE(w->font().pixelSize(), 13);
+            QVERIFY(!w->font().bold());
+            QVERIFY(!w->font().italic());
+            QCOMPARE(w->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
+        }
     }
 };
 

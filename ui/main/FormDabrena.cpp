@@ -247,11 +247,7 @@ void TFormDabrena::closeOnSignal()
 {
     // Nobody may be there to answer a message: what can be stored is stored,
     // a row that cannot be is dropped, and the window closes.
-    try {
-        m_dm.PostPending();
-    } catch (const db::DbError&) {
-        m_dm.DropPending();
-    }
+    m_dm.PostOrDropPending();
     m_closingOnSignal = true;
     close();
 }

@@ -64,6 +64,26 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
+// A control that keeps its own font, "Meiryo UI" 13 black, whatever the
+// window's font becomes: every attribute and the text colour set on it.
+void keepOwnFont(QWidget* widget)
+{
+    QFont font(QStringLiteral("Meiryo UI"));
+    font.setPixelSize(13);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    widget->setFont(font);
+    QPalette pal = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            pal.setColor(group, role, Qt::black);
+        }
+    }
+    widget->setPalette(pal);
+}
+
 QSplitter* splitter(Qt::Orientation orientation, const QString& name)
 {
     auto* s = new widgets::ColorSplitter(orientation, QColor(192, 192, 192));
@@ -152,18 +172,16 @@ void TFormDabrena::buildLayout()
     DateTimePickerDiary->setObjectName(QStringLiteral("DateTimePickerDiary"));
     DateTimePickerDiary->setGeometry(11, 11, 214, 27);
     DateTimePickerDiary->setFocusPolicy(Qt::ClickFocus);
-    QFont small(QStringLiteral("Meiryo UI"));
-    small.setPixelSize(13);
     BitBtnToday = button(PanelTop, QStringLiteral("BitBtnToday"), QStringLiteral("今日"), {236, 8, 59, 33},
                          QStyle::SP_DialogResetButton);
-    BitBtnToday->setFont(small);
+    keepOwnFont(BitBtnToday);
     CaptionDBNavi1 = captionNavi(PanelTop, QStringLiteral("CaptionDBNavi1"), dm.DsrDiary.get(),
                                  {NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Last,
                                   NavigateBtn::Delete, NavigateBtn::Post, NavigateBtn::Cancel},
                                  {" 最初", " 前の日", " 次の日", " 最後", "レコードの挿入", "削除", "レコードの編集",
                                   " 登録", " 取消", " 更新"},
                                  {304, 8, 455, 33}, capnavi::TNaviBorders::nbFrame);
-    CaptionDBNavi1->setFont(small);
+    keepOwnFont(CaptionDBNavi1);
     CaptionDBNavi1->setHints(kStandardHints);
 
     Splitter2 = splitter(Qt::Vertical, QStringLiteral("Splitter2"));
