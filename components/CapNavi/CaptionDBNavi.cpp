@@ -277,10 +277,11 @@ void TCaptionDBNavi::naviButtonMouseMove(int buttonIndex, const QPoint& pos, Qt:
 
 void TCaptionDBNavi::mouseMoveEvent(QMouseEvent* event)
 {
-    // Over the navigator's own area: a disabled button lies under the pointer.
+    // A disabled button under the pointer hands its moves here; an enabled
+    // one has reported them through the event filter already.
     const QPoint pos = event->position().toPoint();
     const int under = buttonAt(pos);
-    if (under >= 0) emit naviMouseMove(event->modifiers(), pos.x(), pos.y(), buttonOf(under));
+    if (under >= 0 && !button(buttonOf(under))->isEnabled()) emit naviMouseMove(event->modifiers(), pos.x(), pos.y(), buttonOf(under));
     widgets::DBNavigator::mouseMoveEvent(event);
 }
 

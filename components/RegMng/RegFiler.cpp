@@ -229,14 +229,16 @@ long double TRegFiler::AsFloat()
     if (!RegItem) return 0;
     const QString text = ReadValue(RegItem->Section, RegItem->Ident, RegItem->DefaultValue);
     bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    // The plain form first; what an older version wrote with separators too.
+    double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok) value = QLocale().toDouble(text.trimmed(), &ok);
     if (!ok) throw EConvertError(QStringLiteral("'%1' は浮動小数点数ではありません").arg(text));
     return value;
 }
 
 void TRegFiler::SetAsFloat(long double value)
 {
-    if (RegItem) WriteValue(RegItem->Section, RegItem->Ident, QLocale().toString(static_cast<double>(value), 'g', 15));
+    if (RegItem) WriteValue(RegItem->Section, RegItem->Ident, QString::number(static_cast<double>(value), 'g', 15));
 }
 
 void TRegFiler::WriteFont(const TFont& font)

@@ -7,7 +7,6 @@ namespace regmng {
 
 TRegManager::TRegManager(QObject* owner) : QObject(owner)
 {
-    m_filer = CreateFiler();
     m_items = std::make_unique<TRegItems>();
 }
 
@@ -26,6 +25,9 @@ TRegFiler* TRegManager::GetFiler(const QString& name)
 {
     TRegItem* item = m_items->FindItem(name);
     if (!item) widgets::Dialogs::error(QStringLiteral("[' %1 '] is invalid.").arg(name));
+    // Made on first use: a derived manager's CreateFiler is not there yet
+    // while the base is being constructed.
+    if (!m_filer) m_filer = CreateFiler();
     m_filer->RegItem = item;
     return m_filer.get();
 }

@@ -206,9 +206,11 @@ private slots:
         // On the first row, First and Prior are disabled; Next and Last enabled.
         QTest::mouseMove(n.button(NavigateBtn::Next), QPoint(10, 10));
         QCOMPARE(inMoveColour(), QList<int>{2});
+        moves.clear();
         QTest::mouseMove(n.button(NavigateBtn::Last), QPoint(10, 10));
         QCOMPARE(inMoveColour(), QList<int>{3});
-        QVERIFY(!moves.isEmpty());
+        // One move, one report.
+        QCOMPARE(moves.size(), 1);
         QCOMPARE(moves.last().at(3).value<NavigateBtn>(), NavigateBtn::Last);
         QCOMPARE(moves.last().at(1).toInt(), n.button(NavigateBtn::Last)->x() + 10);
 

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 using regmng::TRegFiler;
@@ -168,6 +169,16 @@ private slots:
         QCOMPARE(f.filer->AsInteger(), 0);
         f.filer->SetAsFloat(2.5L);
         QCOMPARE(static_cast<double>(f.filer->AsFloat()), 2.5);
+        // Written in the plain general form, whatever the user's locale; read
+        // with or without thousands separators.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        f.filer->SetAsFloat(1234567.25L);
+        QCOMPARE(f.raw(QStringLiteral("Val")), QStringLiteral("1234567.25"));
+        QCOMPARE(static_cast<double>(f.filer->AsFloat()), 1234567.25);
+        f.filer->SetAsString(QStringLiteral("1,234,567.25"));
+        QCOMPARE(static_cast<double>(f.filer->AsFloat()), 1234567.25);
 
         Fixture empty(TRegType::rtReg);
         try {
@@ -176,6 +187,20 @@ private slots:
         } catch (const regmng::EConvertError& e) {
             QCOMPARE(e.message(), QStringLiteral("'' は浮動小数点数ではありません"));
         }
+    }
+
+    void aDerivedManagersFilerIsUsed()
+    {
+        struct TracingFiler : TRegFiler {
+            using TRegFiler::TRegFiler;
+        };
+        struct TracingManager : TRegManager {
+            std::unique_ptr<TRegFiler> CreateFiler() override { return std::make_unique<TracingFiler>(this); }
+        };
+        testsupport::TempHome home;
+        TracingManager manager;
+        manager.RegItems().Add()->Name = QStringLiteral("Item");
+        QVERIFY(dynamic_cast<TracingFiler*>(manager.GetFiler(QStringLiteral("Item"))));
     }
 
     void fonts()
