@@ -93,7 +93,7 @@ public:
     }
 
     // False when the store could not be written; the old file then stays.
-    bool save() const
+    bool write() const
     {
         const QString path = Registry::storePath();
         if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
@@ -180,7 +180,50 @@ private:
     bool m_damaged = false;
 };
 
+// The store of the batch under way, if any.
+Store* g_batch = nullptr;
+
+// The store one call works on: the batch's, or one read afresh for the call.
+class Access {
+public:
+    Access()
+    {
+        if (!g_batch) m_own = Store::load();
+    }
+    Store* operator->() { return g_batch ? g_batch : &m_own; }
+    // Inside a batch the write waits for its commit.
+    bool save() { return g_batch ? true : m_own.write(); }
+
+private:
+    Store m_own;
+};
+
 }  // namespace
+
+struct RegistryBatch::Data {
+    Store store;
+};
+
+RegistryBatch::RegistryBatch()
+{
+    if (g_batch) return;  // joins the batch under way
+    m_data = std::make_unique<Data>(Data{Store::load()});
+    g_batch = &m_data->store;
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    if (m_data) g_batch = nullptr;
+}
+
+bool RegistryBatch::commit()
+{
+    if (!m_data) return true;
+    g_batch = nullptr;
+    const bool written = m_data->store.write();
+    m_data.reset();
+    return written;
+}
 
 QString Registry::storePath()
 {
@@ -205,10 +248,10 @@ QString Registry::resolve(const QString& path) const
 bool Registry::openKey(const QString& path, bool create)
 {
     const QString full = resolve(path);
-    Store store = Store::load();
-    if (!store.exists(full)) {
+    Access store;
+    if (!store->exists(full)) {
         if (!create) return false;
-        store.make(full);
+        store->make(full);
         if (!store.save()) return false;
     }
     m_current = full;
@@ -227,20 +270,20 @@ void Registry::closeKey()
 
 bool Registry::keyExists(const QString& path) const
 {
-    return Store::load().exists(resolve(path));
+    return Access()->exists(resolve(path));
 }
 
 bool Registry::valueExists(const QString& name) const
 {
-    Store store = Store::load();
-    StoredKey* key = store.find(m_current);
+    Access store;
+    StoredKey* key = store->find(m_current);
     return key && key->find(name);
 }
 
 QString Registry::readString(const QString& name) const
 {
-    Store store = Store::load();
-    StoredKey* key = store.find(m_current);
+    Access store;
+    StoredKey* key = store->find(m_current);
     const StoredValue* v = key ? key->find(name) : nullptr;
     if (!v) return {};
     if (v->binary) throw RegistryError(QStringLiteral("'%1' のデータ型が不正です").arg(name));
@@ -249,8 +292,8 @@ QString Registry::readString(const QString& name) const
 
 QByteArray Registry::readBinary(const QString& name) const
 {
-    Store store = Store::load();
-    StoredKey* key = store.find(m_current);
+    Access store;
+    StoredKey* key = store->find(m_current);
     const StoredValue* v = key ? key->find(name) : nullptr;
     if (!v) return {};
     if (!v->binary) throw RegistryError(QStringLiteral("'%1' のデータ型が不正です").arg(name));
@@ -269,8 +312,8 @@ void Registry::writeBinary(const QString& name, const QByteArray& bytes)
 
 void Registry::put(const QString& name, bool binary, const QString& text, const QByteArray& bytes)
 {
-    Store store = Store::load();
-    StoredKey& key = store.key(m_current);
+    Access store;
+    StoredKey& key = store->key(m_current);
     StoredValue* v = key.find(name);
     if (!v) {
         key.values.push_back(StoredValue{name, false, {}, {}});
@@ -284,8 +327,8 @@ void Registry::put(const QString& name, bool binary, const QString& text, const 
 
 bool Registry::deleteValue(const QString& name)
 {
-    Store store = Store::load();
-    StoredKey* key = store.find(m_current);
+    Access store;
+    StoredKey* key = store->find(m_current);
     if (!key || !key->find(name)) return false;
     std::erase_if(key->values, [&](const StoredValue& v) {
         return v.name.compare(name, Qt::CaseInsensitive) == 0;
@@ -297,15 +340,15 @@ bool Registry::deleteKey(const QString& path)
 {
     const QString full = resolve(path);
     if (full.isEmpty()) return false;
-    Store store = Store::load();
-    return store.remove(full) && store.save();
+    Access store;
+    return store->remove(full) && store.save();
 }
 
 QStringList Registry::valueNames() const
 {
-    Store store = Store::load();
+    Access store;
     QStringList names;
-    if (StoredKey* key = store.find(m_current)) {
+    if (StoredKey* key = store->find(m_current)) {
         for (const StoredValue& v : key->values) names << v.name;
     }
     return names;
@@ -313,7 +356,7 @@ QStringList Registry::valueNames() const
 
 QStringList Registry::keyNames() const
 {
-    return Store::load().children(m_current);
+    return Access()->children(m_current);
 }
 
 }  // namespace settings

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace settings {
 
 // The current user's keyed settings store: keys named by backslash paths
@@ -51,6 +53,26 @@ private:
     void put(const QString& name, bool binary, const QString& text, const QByteArray& bytes);
 
     QString m_current;  // empty: the root
+};
+
+// Gathers the changes made through every Registry while it lives into one
+// write: the store is read once, and commit() replaces the file once, so a
+// crash leaves the old settings or the new ones, never a mix. Changes not
+// committed are dropped with the batch. A batch made while another lives
+// joins that one.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+    // False when the store could not be written; the old file then stays.
+    bool commit();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> m_data;
 };
 
 }  // namespace settings

@@ -80,6 +80,8 @@ QString TFormDabrena::settingsKey()
 
 void TFormDabrena::FormCreate()
 {
+    // The store is read once for all the values, and written once if the key is new.
+    settings::RegistryBatch batch;
     settings::Registry key;
     const bool opened = key.openKey(QLatin1Char('\\') + settingsKey(), true);
     m_restoredPanels.reset();
@@ -117,6 +119,7 @@ void TFormDabrena::FormCreate()
     NHighSpeed->setChecked(opened && readInt(QStringLiteral("HighSpeed"), QStringLiteral("Checked"), 0) != 0);
     if (NHighSpeed->isChecked()) applyHighSpeed();
     key.closeKey();
+    batch.commit();
 
     DateTimePickerDiary->setDateQuietly(platform::Clock::today());
     loadDescriptionList();
@@ -161,6 +164,8 @@ bool TFormDabrena::FormClose()
 void TFormDabrena::saveSettings()
 {
     try {
+        // One write of the store for all of them.
+        settings::RegistryBatch batch;
         settings::Registry().createKey(QLatin1Char('\\') + settingsKey());
         writeInt(QStringLiteral("Position"), QStringLiteral("Checked"), NPositionSize->isChecked() ? 1 : 0);
         writeInt(QStringLiteral("HighSpeed"), QStringLiteral("Checked"), NHighSpeed->isChecked() ? 1 : 0);
@@ -180,6 +185,10 @@ void TFormDabrena::saveSettings()
         RegManager1->RegDir = kFontDir;
         RegManager1->IniFileName = kFontIni;
         RegManager1->GetFiler(QStringLiteral("FormDabrena"))->WriteFont(WindowFont);
+        if (!batch.commit()) {
+            throw settings::RegistryError(
+                QStringLiteral("設定を保存できませんでした。\r\n%1").arg(settings::Registry::storePath()));
+        }
     } catch (const settings::RegistryError& e) {
         // What was typed is stored already; only the settings are lost.
         widgets::Dialogs::applicationError(e.message(), this);

@@ -116,6 +116,42 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);
     }
 
+    void aBatchWritesOnceOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("committed") << true;
+        QTest::newRow("given up") << false;
+    }
+
+    void aBatchWritesOnceOrNotAtAll()
+    {
+        QFETCH(bool, commit);
+        Registry r;
+        r.createKey(QStringLiteral("\\Software\\Test"));
+        r.writeString(QStringLiteral("Old"), QStringLiteral("1"));
+        const auto file = [this] {
+            QFile f(storePath());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = file();
+        {
+            settings::RegistryBatch batch;
+            Registry w;
+            w.createKey(QStringLiteral("\\Software\\Test\\Sub"));
+            w.writeString(QStringLiteral("A"), QStringLiteral("a"));
+            w.writeString(QStringLiteral("B"), QStringLiteral("b"));
+            // Readers inside the batch see its changes; the file has none yet.
+            QCOMPARE(Registry().keyExists(QStringLiteral("\\Software\\Test\\Sub")), true);
+            QCOMPARE(w.readString(QStringLiteral("A")), QStringLiteral("a"));
+            QCOMPARE(file(), before);
+            if (commit) QVERIFY(batch.commit());
+        }
+        Registry after;
+        QCOMPARE(after.openKey(QStringLiteral("\\Software\\Test\\Sub"), false), commit);
+        if (commit) QCOMPARE(after.readString(QStringLiteral("B")), QStringLiteral("b"));
+        else QCOMPARE(file(), before);
+    }
+
     void unwritableStoreFailsLoudly()
     {
         QFile blocker(m_dir->filePath(QStringLiteral("file")));
