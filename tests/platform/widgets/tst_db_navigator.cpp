@@ -148,14 +148,19 @@ private slots:
     {
         Fixture f(20);
         widgets::NavButton* next = f.navigator.button(NavigateBtn::Next);
+        // The first repeat after 400 ms, then every 100 ms: Qt's own timing.
+        QVERIFY(next->autoRepeat());
+        QCOMPARE(next->autoRepeatDelay(), 400);
+        QCOMPARE(next->autoRepeatInterval(), 100);
+        QVERIFY(!f.navigator.button(NavigateBtn::First)->autoRepeat());
+        // Pressing alone moves nothing; held, it steps on and on; released, it stops.
         QTest::mousePress(next, Qt::LeftButton);
-        QTest::qWait(350);
-        QCOMPARE(f.day(), QDate(2024, 1, 1));  // no repeat before 400 ms
-        QTest::qWait(500);
+        QCOMPARE(f.day(), QDate(2024, 1, 1));
+        QTRY_VERIFY(QDate(2024, 1, 1).daysTo(f.day()) >= 2);
         QTest::mouseRelease(next, Qt::LeftButton);
-        // 400 ms, then every 100 ms: about 5 steps in 850 ms, and one for the release.
-        const int steps = static_cast<int>(QDate(2024, 1, 1).daysTo(f.day()));
-        QVERIFY2(steps >= 3 && steps <= 8, qPrintable(QString::number(steps)));
+        const QDate released = f.day();
+        QTest::qWait(250);
+        QCOMPARE(f.day(), released);
     }
 
     void layout()
