@@ -612,6 +612,7 @@ Field* Table::fieldByName(const QString& name) const
 Value Table::valueAt(int row, const Field& field) const
 {
     if (row < 0 || row >= recordCount()) return std::monostate{};
+    if (rowRead) rowRead(row);
     if (field.isLookup()) {
         const Field* key = findField(field.lookupKeyField());
         return key ? lookup(field, valueAt(row, *key)) : Value(std::monostate{});
@@ -622,6 +623,7 @@ Value Table::valueAt(int row, const Field& field) const
 QByteArray Table::blobAt(int row, const Field& field) const
 {
     if (row < 0 || row >= recordCount() || field.isLookup()) return {};
+    if (rowRead) rowRead(row);
     const Value& v = storedValue(row, field);
     if (const auto* bytes = std::get_if<QByteArray>(&v)) return *bytes;
     if (const auto* text = std::get_if<QString>(&v)) return text->toUtf8();

@@ -122,6 +122,10 @@ public:
     // show many rows keep their own cache by BlobRef id.
     QByteArray blobAt(int row, const Field& field) const;
 
+    // Called with the row each time valueAt or blobAt reads one: lets a
+    // caller see which rows a view touches.
+    std::function<void(int row)> rowRead;
+
     // Events, each run with this table.
     Event afterOpen;
     Event beforeScroll;

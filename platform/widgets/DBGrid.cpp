@@ -215,15 +215,29 @@ void DBGrid::fitColumnsNow()
 void DBGrid::fitRowHeights()
 {
     if (!m_autoHeight || m_fittingRows) return;
+    // A hidden grid is fitted when it is shown; until then it reads nothing.
+    if (!m_view->isVisible()) {
+        m_rowsUnfitted = true;
+        return;
+    }
+    m_rowsUnfitted = false;
     m_fittingRows = true;
+    // Only the rows in sight, each fitted before the next is placed under it.
+    const int height = m_view->viewport()->height();
     const int first = std::max(m_view->rowAt(0), 0);
-    int last = m_view->rowAt(m_view->viewport()->height());
-    if (last < 0) last = m_model->rowCount() - 1;
-    for (int r = first; r <= last && r < m_model->rowCount(); ++r) {
+    int y = m_view->rowViewportPosition(first);
+    for (int r = first; r < m_model->rowCount() && y < height; ++r) {
         m_view->resizeRowToContents(r);
         if (m_view->rowHeight(r) > kMaxFittedRowHeight) m_view->setRowHeight(r, kMaxFittedRowHeight);
+        y += m_view->rowHeight(r);
     }
     m_fittingRows = false;
+}
+
+void DBGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_rowsUnfitted) fitRowHeights();
 }
 
 void DBGrid::resizeEvent(QResizeEvent* event)

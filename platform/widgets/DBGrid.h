@@ -44,7 +44,8 @@ public:
     void setTabCells(bool on);
     // The columns share the grid's width in proportion to their widths.
     void setColumnAutoWidth(bool on);
-    // Row heights follow the text of the rows in sight.
+    // Row heights follow the text of the rows in sight; only those rows are
+    // ever read for it, and a hidden grid reads none until it is shown.
     void setCellAutoHeight(bool on);
     void setShowIndicator(bool on);
 
@@ -54,6 +55,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,6 +75,7 @@ private:
     bool m_autoWidth = false;
     bool m_autoHeight = false;
     bool m_fittingRows = false;
+    bool m_rowsUnfitted = false;
     bool m_fittingColumns = false;
 };
 

@@ -12,8 +12,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <set>
 
 using widgets::ColumnEditor;
 using widgets::DBGrid;
@@ -106,6 +109,62 @@ class TestDBGrid : public QObject {
     Q_OBJECT
 
 private slots:
+    void fittingRowHeightsReadsOnlyTheRowsInSight()
+    {
+        testsupport::TempDatabase file;
+        auto database = file.connect();
+        database->execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE i INT = 0; BEGIN WHILE (i < 3000) DO BEGIN "
+            "INSERT INTO JPDIARY (\"DATE\", WEATHER, DIARY) VALUES (DATEADD(:i DAY TO DATE '2000-01-01'), '晴れ', "
+            "'一行目' || ASCII_CHAR(10) || '二行目'); i = i + 1; END END"));
+        auto diary = data::makeIBTableDiary(*database);
+        diary->open();
+        std::set<int> read;
+        diary->rowRead = [&](int row) { read.insert(row); };
+        db::DataSource source(diary.get());
+
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("front"));
+        auto* grid = new DBGrid;
+        tabs.addTab(grid, QStringLiteral("list"));
+        grid->addColumn(col("DATE", ColumnEditor::Date));
+        grid->addColumn(col("WEATHER"));
+        grid->addColumn(col("DIARY", ColumnEditor::Memo));
+        grid->setCellAutoHeight(true);
+        grid->setDataSource(&source);
+        tabs.resize(500, 400);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QApplication::processEvents();
+        // Hidden behind the front tab: nothing read.
+        QCOMPARE(read, std::set<int>());
+
+        const auto inSight = [&] {
+            const int first = grid->view()->rowAt(0);
+            int last = grid->view()->rowAt(grid->view()->viewport()->height() - 1);
+            if (last < 0) last = grid->model()->rowCount() - 1;
+            return std::pair{first, last};
+        };
+        tabs.setCurrentWidget(grid);
+        QApplication::processEvents();
+        auto [first, last] = inSight();
+        QVERIFY(!read.empty());
+        QVERIFY(last - first < 40);
+        QVERIFY2(*read.begin() >= first && *read.rbegin() <= last + 1,
+                 qPrintable(QStringLiteral("%1..%2 read, %3..%4 in sight")
+                                .arg(*read.begin()).arg(*read.rbegin()).arg(first).arg(last)));
+        QVERIFY(grid->view()->rowHeight(first) > grid->view()->fontMetrics().height() * 2);
+
+        // Stepping to the far end reads the rows there, not those between.
+        read.clear();
+        diary->last();
+        QApplication::processEvents();
+        std::tie(first, last) = inSight();
+        QVERIFY(first > 2900);
+        QVERIFY(!read.empty());
+        QVERIFY2(*read.begin() >= first - 1, qPrintable(QString::number(*read.begin())));
+    }
+
     void showsTheRowsWithLabelsAndFormats()
     {
         Fixture f;
