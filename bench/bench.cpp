@@ -3,6 +3,7 @@
 // the same work through Firebird's API directly, in the same run and on the
 // same connection. Prints a Markdown table.
 
+#include "bench/BenchSupport.h"
 #include "data/DtmDabrena.h"
 #include "data/StartupAborted.h"
 #include "platform/db/DataSource.h"
@@ -33,126 +34,12 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-struct Figure {
-    double min = 0, median = 0;
-};
-
-Figure measure(int repeats, const std::function<void()>& setup, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        if (setup) setup();
-        const auto t0 = Clock::now();
-        work();
-        times.push_back(ms(Clock::now() - t0));
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
-}
-
-long rssKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-// The baseline: Firebird's API with no layer of ours in between.
-class Raw {
-public:
-    explicit Raw(db::Database& database) : m_database(database) {}
-
-    // Prepares `sql` and fetches every row into one reused buffer; returns the row count.
-    int selectAll(const char* sql, const std::vector<ISC_DATE>& dates = {})
-    {
-        Firebird::ThrowStatusWrapper st(master()->getStatus());
-        auto* tra = m_database.transaction().handle();
-        Firebird::IStatement* stmt = m_database.attachment()->prepare(
-            &st, tra, 0, sql, SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&st);
-        Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
-        std::vector<unsigned char> buf(out->getMessageLength(&st));
-        std::vector<unsigned char> inBuf(in->getMessageLength(&st));
-        int rows = 0;
-        const size_t runs = dates.empty() ? 1 : dates.size();
-        for (size_t r = 0; r < runs; ++r) {
-            if (!dates.empty()) {
-                std::memcpy(inBuf.data() + in->getOffset(&st, 0), &dates[r], sizeof(ISC_DATE));
-                *reinterpret_cast<short*>(inBuf.data() + in->getNullOffset(&st, 0)) = 0;
-            }
-            Firebird::IResultSet* rs = stmt->openCursor(&st, tra, in, dates.empty() ? nullptr : inBuf.data(), out, 0);
-            while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK) ++rows;
-            rs->close(&st);
-        }
-        in->release();
-        out->release();
-        stmt->free(&st);
-        st.dispose();
-        return rows;
-    }
-
-    // UPDATE JPDIARY SET WEATHER = ? WHERE DATE = ?, each made durable at once.
-    void updateWeather(const std::vector<ISC_DATE>& dates)
-    {
-        Firebird::ThrowStatusWrapper st(master()->getStatus());
-        auto* tra = m_database.transaction().handle();
-        Firebird::IStatement* stmt = m_database.attachment()->prepare(
-            &st, tra, 0, "UPDATE JPDIARY SET WEATHER = ? WHERE \"DATE\" = ?", SQL_DIALECT_V6, 0);
-        Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
-        std::vector<unsigned char> buf(in->getMessageLength(&st), 0);
-        for (size_t i = 0; i < dates.size(); ++i) {
-            const QByteArray w = QStringLiteral("晴れ %1").arg(i).toUtf8();
-            unsigned char* p = buf.data() + in->getOffset(&st, 0);
-            const unsigned short n = static_cast<unsigned short>(w.size());
-            std::memcpy(p, &n, sizeof n);
-            std::memcpy(p + sizeof n, w.constData(), n);
-            std::memcpy(buf.data() + in->getOffset(&st, 1), &dates[i], sizeof(ISC_DATE));
-            stmt->execute(&st, tra, in, buf.data(), nullptr, nullptr);
-            tra->commitRetaining(&st);
-        }
-        in->release();
-        stmt->free(&st);
-        st.dispose();
-    }
-
-private:
-    static Firebird::IMaster* master() { return Firebird::fb_get_master_interface(); }
-    db::Database& m_database;
-};
-
-// The same cells as text prepared beforehand: what a table view costs to
-// paint with nothing of ours behind it.
-class PlainModel : public QAbstractTableModel {
-public:
-    explicit PlainModel(std::vector<QStringList> rows) : m_rows(std::move(rows)) {}
-    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(m_rows.size()); }
-    int columnCount(const QModelIndex& = {}) const override { return m_rows.empty() ? 0 : m_rows[0].size(); }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        return role == Qt::DisplayRole ? QVariant(m_rows[index.row()][index.column()]) : QVariant();
-    }
-
-private:
-    std::vector<QStringList> m_rows;
-};
-
-ISC_DATE iscDate(const QDate& d)
-{
-    return static_cast<ISC_DATE>(d.toJulianDay() - 2400001);
-}
-
-}  // namespace
+using bench::Figure;
+using bench::measure;
+using bench::PlainModel;
+using bench::Raw;
+using bench::iscDate;
+using bench::rssKiB;
 
 int main(int argc, char* argv[])
 {

@@ -1,0 +1,93 @@
+#include "bench/BenchSupport.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace bench {
+
+Figure measure(int repeats, const std::function<void()>& setup, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        if (setup) setup();
+        const auto t0 = std::chrono::steady_clock::now();
+        work();
+        times.push_back(msSince(t0));
+    }
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+double msSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+long rssKiB(long pid)
+{
+    QFile f(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+ISC_DATE iscDate(const QDate& d)
+{
+    return static_cast<ISC_DATE>(d.toJulianDay() - 2400001);
+}
+
+int Raw::selectAll(const char* sql, const std::vector<ISC_DATE>& dates)
+{
+    Firebird::ThrowStatusWrapper st(Firebird::fb_get_master_interface()->getStatus());
+    auto* tra = m_database.transaction().handle();
+    Firebird::IStatement* stmt = m_database.attachment()->prepare(
+        &st, tra, 0, sql, SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&st);
+    Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
+    std::vector<unsigned char> buf(out->getMessageLength(&st));
+    std::vector<unsigned char> inBuf(in->getMessageLength(&st));
+    int rows = 0;
+    const size_t runs = dates.empty() ? 1 : dates.size();
+    for (size_t r = 0; r < runs; ++r) {
+        if (!dates.empty()) {
+            std::memcpy(inBuf.data() + in->getOffset(&st, 0), &dates[r], sizeof(ISC_DATE));
+            *reinterpret_cast<short*>(inBuf.data() + in->getNullOffset(&st, 0)) = 0;
+        }
+        Firebird::IResultSet* rs = stmt->openCursor(&st, tra, in, dates.empty() ? nullptr : inBuf.data(), out, 0);
+        while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK) ++rows;
+        rs->close(&st);
+    }
+    in->release();
+    out->release();
+    stmt->free(&st);
+    st.dispose();
+    return rows;
+}
+
+void Raw::updateWeather(const std::vector<ISC_DATE>& dates)
+{
+    Firebird::ThrowStatusWrapper st(Firebird::fb_get_master_interface()->getStatus());
+    auto* tra = m_database.transaction().handle();
+    Firebird::IStatement* stmt = m_database.attachment()->prepare(
+        &st, tra, 0, "UPDATE JPDIARY SET WEATHER = ? WHERE \"DATE\" = ?", SQL_DIALECT_V6, 0);
+    Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
+    std::vector<unsigned char> buf(in->getMessageLength(&st), 0);
+    for (size_t i = 0; i < dates.size(); ++i) {
+        const QByteArray w = QStringLiteral("晴れ %1").arg(i).toUtf8();
+        unsigned char* p = buf.data() + in->getOffset(&st, 0);
+        const unsigned short n = static_cast<unsigned short>(w.size());
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + sizeof n, w.constData(), n);
+        std::memcpy(buf.data() + in->getOffset(&st, 1), &dates[i], sizeof(ISC_DATE));
+        stmt->execute(&st, tra, in, buf.data(), nullptr, nullptr);
+        tra->commitRetaining(&st);
+    }
+    in->release();
+    stmt->free(&st);
+    st.dispose();
+}
+
+}  // namespace bench

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the benchmark programs share: timing, resident memory, the raw
+// Firebird baseline and a plain model of prepared text.
+
+#include "platform/db/Database.h"
+
+#include <firebird/Interface.h>
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+struct Figure {
+    double min = 0, median = 0;
+};
+
+// Runs `setup` (untimed) and `work` (timed) `repeats` times.
+Figure measure(int repeats, const std::function<void()>& setup, const std::function<void()>& work);
+// Milliseconds since `t0`.
+double msSince(std::chrono::steady_clock::time_point t0);
+// Resident set of this process, or of `pid`, in KiB.
+long rssKiB(long pid = 0);
+
+ISC_DATE iscDate(const QDate& d);
+
+// The baseline: Firebird's API with no layer of ours in between.
+class Raw {
+public:
+    explicit Raw(db::Database& database) : m_database(database) {}
+
+    // Prepares `sql` and fetches every row into one reused buffer; with
+    // `dates`, runs it once for each, bound to its one parameter. Returns the row count.
+    int selectAll(const char* sql, const std::vector<ISC_DATE>& dates = {});
+    // UPDATE JPDIARY SET WEATHER = ? WHERE DATE = ?, each made durable at once.
+    void updateWeather(const std::vector<ISC_DATE>& dates);
+
+private:
+    db::Database& m_database;
+};
+
+// The same cells as text prepared beforehand: what a table view costs to
+// paint with nothing of ours behind it.
+class PlainModel : public QAbstractTableModel {
+public:
+    explicit PlainModel(std::vector<QStringList> rows) : m_rows(std::move(rows)) {}
+    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(m_rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return m_rows.empty() ? 0 : m_rows[0].size(); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_rows[index.row()][index.column()]) : QVariant();
+    }
+
+private:
+    std::vector<QStringList> m_rows;
+};
+
+}  // namespace bench

@@ -1,0 +1,335 @@
+// dabrena-bench-userpaths FOLDER [REPEATS]: what the user waits for on the
+// book in FOLDER (see dabrena-bench-generate), each figure beside the
+// cheapest honest way to the same result in the same run:
+//  - the real program started as a whole process on a virtual screen (Xvfb),
+//    until its main window is painted, beside the same start on an empty book;
+//  - in this process, on the offscreen platform, the real data module and main
+//    window: the start, each tab change, day steps with " 前の日" and typing
+//    into the weather edit, beside plain table views over prepared text and
+//    Firebird's API called directly.
+// Works on a copy of the book: the program writes today's day into it.
+// Prints Markdown tables.
+
+#include "bench/BenchSupport.h"
+#include "bench/VirtualScreen.h"
+#include "components/CapNavi/CaptionDBNavi.h"
+#include "components/ReturnCompo/DBReturnEdit.h"
+#include "data/DtmDabrena.h"
+#include "data/Schema.h"
+#include "data/StartupAborted.h"
+#include "platform/db/DbError.h"
+#include "platform/widgets/NavButton.h"
+#include "ui/main/FormDabrena.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QTextStream>
+#include <QThread>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using bench::Figure;
+using bench::measure;
+using bench::VirtualScreen;
+
+// Lets every posted event, layout and paint run.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+struct ProcessStart {
+    double ms = 0;
+    long rssKiB = 0;
+};
+
+// Starts the program on `folder` until its main window is painted, notes its
+// memory, and ends it as a logout does.
+std::optional<ProcessStart> startProgram(VirtualScreen& screen, const QString& folder, const QString& home)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), screen.name());
+    env.insert(QStringLiteral("HOME"), home);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.remove(QStringLiteral("USERPROFILE"));
+    program.setProcessEnvironment(env);
+    const auto t0 = std::chrono::steady_clock::now();
+    program.start(QStringLiteral(DABRENA_EXE), {folder});
+    std::optional<ProcessStart> result;
+    while (bench::msSince(t0) < 60000 && program.state() != QProcess::NotRunning) {
+        if (screen.windowPainted(700)) {
+            result = ProcessStart{bench::msSince(t0), bench::rssKiB(program.processId())};
+            break;
+        }
+        QThread::usleep(1000);
+    }
+    program.terminate();
+    if (!program.waitForFinished(30000)) program.kill();
+    return result;
+}
+
+// A tab widget of plain table views over the same cells as prepared text:
+// what switching to a list costs with nothing of ours behind it.
+class PlainTabs {
+public:
+    PlainTabs(const ui::TFormDabrena& form, std::vector<QStringList> diary, std::vector<QStringList> cash)
+        : m_diaryModel(std::move(diary)), m_cashModel(std::move(cash))
+    {
+        tabs.addTab(new QWidget, QStringLiteral("　日記　"));
+        auto* diaryView = new QTableView;
+        diaryView->setModel(&m_diaryModel);
+        tabs.addTab(diaryView, QStringLiteral("　日記一覧　"));
+        auto* cashView = new QTableView;
+        cashView->setModel(&m_cashModel);
+        tabs.addTab(cashView, QStringLiteral("　金銭一覧　"));
+        tabs.resize(form.cxPageControl1->size());
+        tabs.show();
+        settle();
+    }
+
+    QTabWidget tabs;
+
+private:
+    bench::PlainModel m_diaryModel;
+    bench::PlainModel m_cashModel;
+};
+
+// The diary list's and cash list's cells as the grids show them.
+std::vector<QStringList> cellsOf(const db::Table& table, const QStringList& fields)
+{
+    std::vector<QStringList> rows;
+    rows.reserve(static_cast<size_t>(table.recordCount()));
+    for (int r = 0; r < table.recordCount(); ++r) {
+        QStringList cells;
+        for (const QString& name : fields) {
+            const db::Field* f = table.fieldByName(name);
+            cells << (f->type() == db::FieldType::Memo ? QString::fromUtf8(table.blobAt(r, *f)) : f->format(table.valueAt(r, *f)));
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+class Report {
+public:
+    explicit Report(QTextStream& out) : m_out(out) {}
+
+    void header()
+    {
+        m_out << "\n| what the user does | ours min / median (ms) | goal (ms) | baseline | baseline min / median (ms) | "
+                 "memory after (MiB) |\n";
+        m_out << "|---|---:|---:|---|---:|---:|\n";
+    }
+
+    void row(const QString& what, Figure ours, const QString& goal, const QString& base, Figure theirs, long rssKiB)
+    {
+        m_out << "| " << what << " | " << QString::number(ours.min, 'f', 1) << " / " << QString::number(ours.median, 'f', 1)
+              << " | " << goal << " | " << base << " | " << QString::number(theirs.min, 'f', 1) << " / "
+              << QString::number(theirs.median, 'f', 1) << " | " << (rssKiB > 0 ? QString::number(rssKiB / 1024) : QStringLiteral("–"))
+              << " |\n";
+        m_out.flush();
+    }
+
+private:
+    QTextStream& m_out;
+};
+
+// A key that an input method has turned into text.
+void type(QWidget* widget, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Per step: a figure of `steps` runs divided by their count.
+Figure perStep(Figure f, int steps)
+{
+    return {f.min / steps, f.median / steps};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: dabrena-bench-userpaths FOLDER [REPEATS]\n";
+        return 2;
+    }
+    const int repeats = args.size() > 1 ? args[1].toInt() : 5;
+
+    // The settings and the default data folder stay out of the user's home.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("USERPROFILE");
+    QTemporaryDir work;
+    const QString book = work.filePath(QStringLiteral("book"));
+    const QString empty = work.filePath(QStringLiteral("empty"));
+    QDir().mkpath(book);
+    QDir().mkpath(empty);
+    if (!QFile::copy(QDir(args[0]).filePath(QStringLiteral("DABRENA.FDB")), QDir(book).filePath(QStringLiteral("DABRENA.FDB")))) {
+        QTextStream(stderr) << "failed: no book in " << args[0] << "\n";
+        return 1;
+    }
+
+    Report report(out);
+    try {
+        db::ConnectionParams emptyParams;
+        emptyParams.database = QDir(empty).filePath(QStringLiteral("DABRENA.FDB"));
+        emptyParams.user = QStringLiteral("SYSDBA");
+        data::Schema::createDatabaseFile(emptyParams);
+
+        // The whole program, as a process on a virtual screen.
+        VirtualScreen screen;
+        if (screen.ok()) {
+            std::vector<ProcessStart> ours, theirs;
+            startProgram(screen, book, home.path());  // makes today's day once, as any first start would
+            for (int i = 0; i < repeats; ++i) {
+                if (auto s = startProgram(screen, book, home.path())) ours.push_back(*s);
+                if (auto s = startProgram(screen, empty, home.path())) theirs.push_back(*s);
+            }
+            auto figure = [](std::vector<ProcessStart> v) {
+                std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.ms < b.ms; });
+                return v.empty() ? Figure{} : Figure{v.front().ms, v[v.size() / 2].ms};
+            };
+            long rss = 0;
+            for (const ProcessStart& s : ours) rss = std::max(rss, s.rssKiB);
+            report.header();
+            report.row(QStringLiteral("start the program to its painted main window (a process under Xvfb)"), figure(ours),
+                       QStringLiteral("600"), QStringLiteral("the same start on an empty book"), figure(theirs), rss);
+        } else {
+            out << "\n(no Xvfb: the whole-process start is not measured)\n";
+            report.header();
+        }
+
+        // In this process: the real data module and main window.
+        std::unique_ptr<data::TDtmDabrena> dm;
+        std::unique_ptr<ui::TFormDabrena> form;
+        const auto stop = [&] {
+            form.reset();
+            dm.reset();
+        };
+        const auto start = [&](const QString& folder) {
+            dm = std::make_unique<data::TDtmDabrena>(folder);
+            form = std::make_unique<ui::TFormDabrena>(*dm);
+            form->show();
+            // As on a desktop: the window is active and the focus goes where the program puts it.
+            QApplication::setActiveWindow(form.get());
+            settle();
+        };
+        const Figure startOurs = measure(repeats, stop, [&] { start(book); });
+        const long rssStart = bench::rssKiB();
+        stop();
+        const Figure startEmpty = measure(repeats, stop, [&] { start(empty); });
+        stop();
+        report.row(QStringLiteral("start: data module and main window shown (offscreen)"), startOurs, QStringLiteral("600"),
+                   QStringLiteral("the same start on an empty book"), startEmpty, rssStart);
+
+        start(book);
+        QTabWidget& tabs = *form->cxPageControl1;
+        const auto to = [](QTabWidget& t, int index) {
+            t.setCurrentIndex(index);
+            settle();
+        };
+        // Ours first, so the memory figures hold nothing of the baselines.
+        const Figure toDiaryList = measure(repeats, [&] { to(tabs, 0); }, [&] { to(tabs, 1); });
+        const long rssDiaryList = bench::rssKiB();
+        const Figure toCashList = measure(repeats, [&] { to(tabs, 0); }, [&] { to(tabs, 2); });
+        const long rssCashList = bench::rssKiB();
+        const Figure backToDiary = measure(repeats, [&] { to(tabs, 2); }, [&] { to(tabs, 0); });
+        const long rssBack = bench::rssKiB();
+
+        // Day steps: the diary, its picture and the day's lines follow.
+        QAbstractButton* prior = form->CaptionDBNavi1->button(widgets::NavigateBtn::Prior);
+        constexpr int kSteps = 100;
+        std::vector<ISC_DATE> days;
+        for (int i = 0; i < kSteps; ++i) days.push_back(bench::iscDate(dm->IBTableDiaryDATE->asDate().addDays(-i)));
+        const Figure steps = perStep(measure(repeats, nullptr, [&] {
+                                         for (int i = 0; i < kSteps; ++i) {
+                                             prior->click();
+                                             settle();
+                                         }
+                                     }),
+                                     kSteps);
+        const long rssSteps = bench::rssKiB();
+
+        // Typing into the weather edit, then a step: the post included.
+        constexpr int kTyped = 20;
+        const Figure typed = perStep(measure(repeats, nullptr, [&] {
+                                         for (int i = 0; i < kTyped; ++i) {
+                                             form->DBRetEditOtenki->setFocus(Qt::TabFocusReason);
+                                             type(form->DBRetEditOtenki, QStringLiteral("晴"));
+                                             prior->click();
+                                             settle();
+                                         }
+                                     }),
+                                     kTyped);
+        const long rssTyped = bench::rssKiB();
+
+        PlainTabs plain(*form,
+                        cellsOf(*dm->IBTableDiary, {QStringLiteral("DATE"), QStringLiteral("WEATHER"), QStringLiteral("DIARY")}),
+                        cellsOf(*dm->IBTableKinsenItiran,
+                                {QStringLiteral("DATE"), QStringLiteral("CODE"), QStringLiteral("TEKIYOU"),
+                                 QStringLiteral("NYUUKIN"), QStringLiteral("SHUKKIN"), QStringLiteral("ZANDAKA")}));
+        const Figure toDiaryListPlain = measure(repeats, [&] { to(plain.tabs, 0); }, [&] { to(plain.tabs, 1); });
+        const Figure toCashListPlain = measure(repeats, [&] { to(plain.tabs, 0); }, [&] { to(plain.tabs, 2); });
+        const Figure backToDiaryPlain = measure(repeats, [&] { to(plain.tabs, 2); }, [&] { to(plain.tabs, 0); });
+        report.row(QStringLiteral("switch to the diary list tab \"日記一覧\""), toDiaryList, QStringLiteral("150"),
+                   QStringLiteral("a plain table view over the prepared diary cells"), toDiaryListPlain, rssDiaryList);
+        report.row(QStringLiteral("switch to the cash list tab \"金銭一覧\""), toCashList, QStringLiteral("300"),
+                   QStringLiteral("a plain table view over the prepared cash cells"), toCashListPlain, rssCashList);
+        report.row(QStringLiteral("switch from the cash list back to the diary tab"), backToDiary, QStringLiteral("300"),
+                   QStringLiteral("the plain tabs, back to an empty page"), backToDiaryPlain, rssBack);
+
+        bench::Raw raw(dm->IBDatabaseDabrena);
+        const Figure stepsRaw = perStep(measure(repeats, nullptr, [&] {
+                                            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", WEATHER, RECEIVED, SENT, DIARY, PICTURE "
+                                                          "FROM JPDIARY WHERE \"DATE\" = ?", days);
+                                            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, "
+                                                          "ZANDAKA FROM KINSEN WHERE \"DATE\" = ?", days);
+                                        }),
+                                        kSteps);
+        report.row(QStringLiteral("step one day with \" 前の日\" (mean of 100)"), steps, QStringLiteral("30"),
+                   QStringLiteral("keyed SELECTs of the day and its lines"), stepsRaw, rssSteps);
+        std::vector<ISC_DATE> typedDays(days.begin(), days.begin() + kTyped);
+        const Figure typedRaw = perStep(measure(repeats, nullptr, [&] {
+                                            raw.updateWeather(typedDays);
+                                            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", WEATHER, RECEIVED, SENT, DIARY, PICTURE "
+                                                          "FROM JPDIARY WHERE \"DATE\" = ?", typedDays);
+                                            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, "
+                                                          "ZANDAKA FROM KINSEN WHERE \"DATE\" = ?", typedDays);
+                                        }),
+                                        kTyped);
+        report.row(QStringLiteral("type into the weather edit and step a day (mean of 20)"), typed, QStringLiteral("30"),
+                   QStringLiteral("a committed UPDATE and the keyed SELECTs of the next day"), typedRaw, rssTyped);
+        stop();
+    } catch (const data::StartupAborted& e) {
+        QTextStream(stderr) << "failed: " << e.text() << "\n";
+        return 1;
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "failed: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
