@@ -108,6 +108,25 @@ void Database::execute(const QString& sql, const std::vector<Value>& params)
     Statement(*this, sql).execute(params);
 }
 
+quint64 Database::changeCount(const QString& table) const
+{
+    return m_anyChange + m_changes.value(table.toUpper());
+}
+
+void Database::noteChange(const QString& table)
+{
+    if (table.isEmpty()) ++m_anyChange;
+    else ++m_changes[table.toUpper()];
+}
+
+bool Database::sharedServer() const
+{
+    // "host:/path" or "host/port:/path"; a local path has no colon before its first slash.
+    const QString& name = m_params.database;
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon > 1 && (name.indexOf(QLatin1Char('/')) < 0 || colon < name.indexOf(QLatin1Char('/')));
+}
+
 QByteArray Database::readBlob(BlobRef ref)
 {
     QByteArray bytes;

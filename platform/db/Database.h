@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -53,10 +54,23 @@ public:
 
     Firebird::IAttachment* attachment() const;
 
+    // A count that grows whenever rows of `table` may have changed through
+    // this connection: a statement writing that table, or one whose target the
+    // layer cannot tell. Equal counts mean unchanged rows, unless other
+    // connections share the database (sharedServer()).
+    quint64 changeCount(const QString& table) const;
+    // Called for each statement run that changes rows: `table` in upper case,
+    // or empty when it could be any.
+    void noteChange(const QString& table);
+    // A server database ("host:/path") that other connections may change.
+    bool sharedServer() const;
+
 private:
     void attach(const ConnectionParams& params, bool create, int pageSize, const QString& charset);
 
     ConnectionParams m_params;
+    quint64 m_anyChange = 0;
+    QHash<QString, quint64> m_changes;
     Firebird::IAttachment* m_attachment = nullptr;
     Transaction m_transaction{*this};
 };

@@ -6,8 +6,11 @@
 
 #include <ibase.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace db {
 
@@ -120,8 +123,25 @@ Value decode(const Column& c, const unsigned char* buf)
 
 }  // namespace
 
+// What running `sql` may change: nothing (a query), the rows of one table
+// (its name in upper case), or anything (an empty name).
+std::optional<QString> changedBy(const QString& sql)
+{
+    static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dml(
+        QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE\\s+OR\\s+INSERT\\s+INTO|MERGE\\s+INTO|UPDATE|DELETE\\s+FROM)"
+                       "\\s+(\"([^\"]+)\"|([A-Za-z][A-Za-z0-9_$]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (query.match(sql).hasMatch()) return std::nullopt;
+    const QRegularExpressionMatch m = dml.match(sql);
+    if (!m.hasMatch()) return QString();
+    return m.captured(3).isEmpty() ? m.captured(4).toUpper() : m.captured(3);
+}
+
 struct Statement::Impl {
     Database& database;
+    std::optional<QString> changes;
     Ptr<Firebird::IStatement> stmt;
     Ptr<Firebird::IMessageMetadata> inMeta;
     Ptr<Firebird::IMessageMetadata> outMeta;
@@ -221,6 +241,7 @@ struct Statement::Impl {
 
 Statement::Statement(Database& database, const QString& sql) : d(std::make_unique<Impl>(database))
 {
+    d->changes = changedBy(sql);
     fb::guarded([&] {
         fb::Status st;
         const QByteArray text = sql.toUtf8();
@@ -253,6 +274,7 @@ Row Statement::execute(const std::vector<Value>& params)
             for (const Column& c : d->outCols) row.push_back(decode(c, out.data()));
         }
     });
+    if (d->changes) d->database.noteChange(*d->changes);
     return row;
 }
 

@@ -167,6 +167,7 @@ void Table::detectPrimaryKey()
 
 void Table::readRows()
 {
+    m_readChangeCount = m_database.changeCount(m_tableName);
     std::vector<Value> params;
     if (m_master) {
         m_loadedMasterValue = masterValue();
@@ -521,11 +522,23 @@ void Table::deleteRow()
         throw DbError(QStringLiteral("このレコードは既に他で削除されています。"));
 }
 
+bool Table::rowsUpToDate() const
+{
+    return !m_database.sharedServer() && m_readChangeCount == m_database.changeCount(m_tableName)
+           && (!m_master || compareValues(masterValue(), m_loadedMasterValue) == 0);
+}
+
 void Table::refresh()
 {
     requireActive();
     fire(beforeRefresh);
     settle();
+    // Rows that no statement of this connection can have changed since they
+    // were read are what the query would give again.
+    if (rowsUpToDate()) {
+        fire(afterRefresh);
+        return;
+    }
     const int oldIndex = m_cur;
     const QByteArray key = m_cur >= 0 ? rowKey(m_rows[m_cur]) : QByteArray();
     readRows();

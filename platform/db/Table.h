@@ -91,6 +91,8 @@ public:
     void post();
     void cancel();
     void remove();
+    // Re-runs the query, so rows written through another table object over the
+    // same table show; rows nothing can have changed since they were read are kept.
     void refresh();
 
     int recordCount() const { return static_cast<int>(m_rows.size()); }
@@ -179,6 +181,7 @@ private:
     QByteArray readBlob(const Field& field, const Value& v) const;
     Statement& statement(const QString& sql);
     void detectPrimaryKey();
+    bool rowsUpToDate() const;
     QString selectSql() const;
     void writeRow();
     void deleteRow();
@@ -197,6 +200,7 @@ private:
     QString m_masterField;
     std::unique_ptr<MasterLink> m_masterLink;
     Value m_loadedMasterValue;
+    quint64 m_readChangeCount = 0;  // the database's change count for this table when the rows were read
 
     QString m_duplicateKeyMessage;
     QString m_filter;

@@ -97,6 +97,8 @@ private slots:
     void detailPostsPendingLineWhenMasterMoves();
     void lookupShowsSubjectCutToSize();
     void twoObjectsSeeEachOtherAfterRefresh();
+    void refreshReReadsWhatThisConnectionChanged_data();
+    void refreshReReadsWhatThisConnectionChanged();
     void bookmarkSurvivesRefresh();
     void filterKeepsPosition();
     void blobsRoundTripAndReadOnDemand();
@@ -213,6 +215,45 @@ void TstTable::twoObjectsSeeEachOtherAfterRefresh()
     b->remove();
     a->refresh();
     QCOMPARE(a->recordCount(), 3);
+}
+
+void TstTable::refreshReReadsWhatThisConnectionChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("nothing") << "nothing" << 3;
+    QTest::newRow("only the diary") << "diary" << 3;
+    QTest::newRow("an insert") << "insert" << 5;
+    QTest::newRow("an update through a quoted name") << "update" << 4;
+    QTest::newRow("a statement of unknown target") << "block" << 4;
+}
+
+void TstTable::refreshReReadsWhatThisConnectionChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(int, lines);
+    Book book;
+    auto cash = data::makeIBTableKinsen(*book.database, nullptr, nullptr);
+    cash->open();
+    QCOMPARE(cash->recordCount(), 3);
+    // A line that only a re-read can show: written by a second connection,
+    // which a book on the embedded engine never has.
+    {
+        auto other = book.file.connect();
+        other->execute(QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE) VALUES (?, '900')"), {day(9)});
+        other->close();
+    }
+    db::Database& db = *book.database;
+    if (change == QLatin1String("diary"))
+        db.execute(QStringLiteral("UPDATE JPDIARY SET WEATHER = '雨' WHERE \"DATE\" = ?"), {day(1)});
+    if (change == QLatin1String("insert"))
+        db.execute(QStringLiteral("INSERT INTO kinsen (\"DATE\", CODE) VALUES (?, '901')"), {day(9)});
+    if (change == QLatin1String("update"))
+        db.execute(QStringLiteral("UPDATE \"KINSEN\" SET TEKIYOU = 'x' WHERE CODE = '900'"));
+    if (change == QLatin1String("block"))
+        db.execute(QStringLiteral("EXECUTE BLOCK AS BEGIN UPDATE KINSEN SET TEKIYOU = 'y' WHERE CODE = '900'; END"));
+    cash->refresh();
+    QCOMPARE(cash->recordCount(), lines);
 }
 
 void TstTable::bookmarkSurvivesRefresh()
