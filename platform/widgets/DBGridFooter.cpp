@@ -4,7 +4,9 @@
 #include "platform/widgets/DBGridView.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace widgets {
 
@@ -41,6 +43,32 @@ QSize DBGridFooter::sizeHint() const
     return {100, fontMetrics().height() + 8};
 }
 
+DBGridFooter::Placement DBGridFooter::placement(int column) const
+{
+    Placement placed;
+    const QString text = sumText(column);
+    if (text.isEmpty() || m_view.isColumnHidden(column)) return placed;
+    const QHeaderView* header = m_view.horizontalHeader();
+    const int offset = m_view.verticalHeader()->isVisible() ? m_view.verticalHeader()->width() : 0;
+    placed.rect = QRect(offset + m_view.frameWidth() + header->sectionViewportPosition(column), 0,
+                        header->sectionSize(column), height())
+                      .adjusted(2, 0, -4, 0);
+    placed.font = font();
+    placed.shown = text;
+    const int room = placed.rect.width();
+    if (QFontMetrics(placed.font).horizontalAdvance(text) <= room) return placed;
+    placed.whole = false;
+    // Down to two thirds of the size, then the text is cut.
+    const qreal full = placed.font.pointSizeF() > 0 ? placed.font.pointSizeF() : placed.font.pixelSize();
+    for (qreal size = full * 0.9; size >= full * 0.66; size -= full * 0.08) {
+        if (placed.font.pointSizeF() > 0) placed.font.setPointSizeF(size);
+        else placed.font.setPixelSize(static_cast<int>(size));
+        if (QFontMetrics(placed.font).horizontalAdvance(text) <= room) return placed;
+    }
+    placed.shown = QFontMetrics(placed.font).elidedText(text, Qt::ElideLeft, room);
+    return placed;
+}
+
 void DBGridFooter::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -48,16 +76,28 @@ void DBGridFooter::paintEvent(QPaintEvent*)
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(0, 0, width(), 0);
     p.setPen(palette().color(QPalette::ButtonText));
-    const QHeaderView* header = m_view.horizontalHeader();
-    const int offset = m_view.verticalHeader()->isVisible() ? m_view.verticalHeader()->width() : 0;
     for (int c = 0; c < m_model.columnCountAll(); ++c) {
-        const QString text = sumText(c);
-        if (text.isEmpty() || m_view.isColumnHidden(c)) continue;
-        const QRect cell(offset + m_view.frameWidth() + header->sectionViewportPosition(c), 0,
-                         header->sectionSize(c), height());
-        // A sum wider than its column runs on to the left rather than being cut.
-        p.drawText(cell.adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
+        const Placement placed = placement(c);
+        if (placed.shown.isEmpty()) continue;
+        p.setFont(placed.font);
+        p.drawText(placed.rect, Qt::AlignRight | Qt::AlignVCenter, placed.shown);
     }
+}
+
+bool DBGridFooter::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
+    for (int c = 0; c < m_model.columnCountAll(); ++c) {
+        const Placement placed = placement(c);
+        if (!placed.whole && placed.rect.contains(pos)) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), sumText(c), this, placed.rect);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 }  // namespace widgets

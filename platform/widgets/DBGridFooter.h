@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -23,8 +25,20 @@ public:
     void invalidate();
     QSize sizeHint() const override;
 
+    // Where a sum is drawn: inside its column, never over a neighbour. A sum
+    // wider than its column is drawn in a smaller font and, if it still does
+    // not fit, cut short; its tooltip then shows it whole.
+    struct Placement {
+        QRect rect;
+        QFont font;
+        QString shown;
+        bool whole = true;  // drawn in the footer's font, uncut
+    };
+    Placement placement(int column) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     DBGridModel& m_model;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -189,6 +190,44 @@ private slots:
         f.cash->edit();
         f.cash->fieldByName(QStringLiteral("SHUKKIN"))->setAsFloat(500);
         QCOMPARE(f.grid->findChild<widgets::DBGridFooter*>()->sumText(5), QStringLiteral("3,000"));
+    }
+
+    void footerSumsNeverOverlap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("room enough") << 120 << true;
+        QTest::newRow("a little narrow") << 70 << false;
+        QTest::newRow("far too narrow") << 30 << false;
+    }
+
+    void footerSumsNeverOverlap()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        Fixture f;
+        // Sums of the size a 30-year book has.
+        f.database->execute(QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE, NYUUKIN, SHUKKIN) "
+                                           "VALUES ('2024-02-01', '100', 550953000, 500921200)"));
+        f.cash->refresh();
+        f.grid->setColumnWidth(4, width);
+        f.grid->setColumnWidth(5, width);
+        QApplication::processEvents();
+        auto* footer = f.grid->findChild<widgets::DBGridFooter*>();
+        QCOMPARE(footer->sumText(4), QStringLiteral("551,952,995"));
+        const auto in = footer->placement(4);
+        const auto out = footer->placement(5);
+        QVERIFY(!in.rect.intersects(out.rect));
+        for (const auto& placed : {in, out}) {
+            QCOMPARE(placed.whole, whole);
+            QVERIFY(QFontMetrics(placed.font).horizontalAdvance(placed.shown) <= placed.rect.width());
+        }
+        if (whole) return;
+        // Pointing at a sum that does not show whole tells it.
+        QHelpEvent help(QEvent::ToolTip, in.rect.center(), footer->mapToGlobal(in.rect.center()));
+        QApplication::sendEvent(footer, &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("551,952,995"));
+        QToolTip::hideText();
     }
 
     void currentRowFollowsBothWays()
