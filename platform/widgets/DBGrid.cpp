@@ -4,6 +4,7 @@
 #include "platform/widgets/DBGridFooter.h"
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -45,6 +46,7 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
         if (m_autoHeight) QTimer::singleShot(0, this, &DBGrid::fitRowHeights);
     };
     m_model->onScrolled = [this] { m_view->followTable(); };
+    connect(m_model, &DBGridModel::refused, this, [this](const QString& message) { Dialogs::applicationError(message, this); });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_autoHeight) fitRowHeights();
     });

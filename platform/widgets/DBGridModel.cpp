@@ -5,7 +5,6 @@
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/widgets/Dialogs.h"
 
 #include <QImage>
 
@@ -310,7 +309,7 @@ bool DBGridModel::setData(const QModelIndex& index, const QVariant& value, int r
             f->setAsVariant(value);
         }
     } catch (const db::DbError& e) {
-        Dialogs::applicationError(e.message());
+        emit refused(e.message());
         return false;
     }
     return true;

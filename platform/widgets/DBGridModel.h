@@ -63,6 +63,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // False when the table refused the value; refused() then says why.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -71,6 +72,10 @@ public:
     // table moved to another row (for the view's current row).
     std::function<void()> onRowsChanged;
     std::function<void()> onScrolled;
+
+signals:
+    // A value was refused, with the table's words; the grid shows them.
+    void refused(const QString& message);
 
 private:
     class Link : public db::DataLink {
