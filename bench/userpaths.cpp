@@ -138,9 +138,10 @@ public:
 
     void row(const QString& what, Figure ours, const QString& goal, const QString& base, Figure theirs, long rssKiB)
     {
-        m_out << "| " << what << " | " << QString::number(ours.min, 'f', 1) << " / " << QString::number(ours.median, 'f', 1)
-              << " | " << goal << " | " << base << " | " << QString::number(theirs.min, 'f', 1) << " / "
-              << QString::number(theirs.median, 'f', 1) << " | " << (rssKiB > 0 ? QString::number(rssKiB / 1024) : QStringLiteral("–"))
+        // Two decimals for the small figures, so a baseline of 0.04 ms shows.
+        const auto ms = [](double v) { return QString::number(v, 'f', v < 10 ? 2 : 1); };
+        m_out << "| " << what << " | " << ms(ours.min) << " / " << ms(ours.median) << " | " << goal << " | " << base << " | "
+              << ms(theirs.min) << " / " << ms(theirs.median) << " | " << (rssKiB > 0 ? QString::number(rssKiB / 1024) : QStringLiteral("–"))
               << " |\n";
         m_out.flush();
     }
@@ -243,7 +244,7 @@ int main(int argc, char* argv[])
         stop();
         const Figure startEmpty = measure(repeats, stop, [&] { start(empty); });
         stop();
-        report.row(QStringLiteral("start: data module and main window shown (offscreen)"), startOurs, QStringLiteral("600"),
+        report.row(QStringLiteral("start: data module and main window shown (in this process)"), startOurs, QStringLiteral("600"),
                    QStringLiteral("the same start on an empty book"), startEmpty, rssStart);
 
         start(book);
