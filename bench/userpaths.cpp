@@ -304,23 +304,22 @@ int main(int argc, char* argv[])
                    QStringLiteral("the plain tabs, back to an empty page"), backToDiaryPlain, rssBack);
 
         bench::Raw raw(dm->IBDatabaseDabrena);
-        const Figure stepsRaw = perStep(measure(repeats, nullptr, [&] {
-                                            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", WEATHER, RECEIVED, SENT, DIARY, PICTURE "
-                                                          "FROM JPDIARY WHERE \"DATE\" = ?", days);
-                                            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, "
-                                                          "ZANDAKA FROM KINSEN WHERE \"DATE\" = ?", days);
-                                        }),
-                                        kSteps);
+        // What arriving on each of `on` costs at the least: the day and its lines.
+        const auto readDays = [&](const std::vector<ISC_DATE>& on) {
+            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", WEATHER, RECEIVED, SENT, DIARY, PICTURE FROM JPDIARY "
+                          "WHERE \"DATE\" = ?", on);
+            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, ZANDAKA FROM KINSEN "
+                          "WHERE \"DATE\" = ?", on);
+        };
+        const Figure stepsRaw = perStep(measure(repeats, nullptr, [&] { readDays(days); }), kSteps);
         report.row(QStringLiteral("step one day with \" 前の日\" (mean of 100)"), steps, QStringLiteral("30"),
                    QStringLiteral("keyed SELECTs of the day and its lines"), stepsRaw, rssSteps);
         std::vector<ISC_DATE> typedDays(days.begin(), days.begin() + kTyped);
-        const Figure typedRaw = perStep(measure(repeats, nullptr, [&] {
-                                            raw.updateWeather(typedDays);
-                                            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", WEATHER, RECEIVED, SENT, DIARY, PICTURE "
-                                                          "FROM JPDIARY WHERE \"DATE\" = ?", typedDays);
-                                            raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, "
-                                                          "ZANDAKA FROM KINSEN WHERE \"DATE\" = ?", typedDays);
-                                        }),
+        const Figure typedRaw = perStep(measure(repeats, nullptr,
+                                                [&] {
+                                                    raw.updateWeather(typedDays);
+                                                    readDays(typedDays);
+                                                }),
                                         kTyped);
         report.row(QStringLiteral("type into the weather edit and step a day (mean of 20)"), typed, QStringLiteral("30"),
                    QStringLiteral("a committed UPDATE and the keyed SELECTs of the next day"), typedRaw, rssTyped);

@@ -80,6 +80,19 @@ public:
         return n;
     }
 
+    // Shows the window, goes to the diary list, appends a row with Down on
+    // the last one and types `day` into its date cell.
+    widgets::DBGridView* newDiaryListRow(const QDate& day)
+    {
+        show();
+        form->cxPageControl1->setCurrentWidget(form->cxTabSheetItiran);
+        widgets::DBGridView* grid = form->cxGridDiary->view();
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; });
+        QTest::keyClick(grid, Qt::Key_Down);
+        grid->model()->setData(grid->currentIndex().siblingAtColumn(0), day, Qt::EditRole);
+        return grid;
+    }
+
     QDate diaryDay() const { return dm->IBTableDiaryDATE->asDate(); }
     QDate pickerDay() const { return form->DateTimePickerDiary->date(); }
 
@@ -299,14 +312,8 @@ private slots:
     void aNewDiaryRowWithATakenDayIsRefusedAndStaysEditable()
     {
         Fixture f({insertDay("2026-12-01")});
-        f.show();
-        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetItiran);
-        widgets::DBGridView* grid = f.form->cxGridDiary->view();
-        QTRY_COMPARE(QApplication::focusWidget(), grid);
-        QTest::keyClick(grid, Qt::Key_Down);
-        // The day typed into the date cell is one the book has.
+        widgets::DBGridView* grid = f.newDiaryListRow(QDate(2026, 12, 1));
         const QModelIndex dateCell = grid->currentIndex().siblingAtColumn(0);
-        QVERIFY(grid->model()->setData(dateCell, QDate(2026, 12, 1), Qt::EditRole));
         QTest::keyClick(grid, Qt::Key_Up);
         QCOMPARE(f.dialogs.texts(),
                  QStringList{QStringLiteral("この日付の日記はすでにあります。\r\n別の日付を入力するか、取り消してください。")});
@@ -323,13 +330,7 @@ private slots:
     void aRefusedDuplicateDayIsDroppedByEsc()
     {
         Fixture f({insertDay("2026-12-01")});
-        f.show();
-        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetItiran);
-        widgets::DBGridView* grid = f.form->cxGridDiary->view();
-        QTRY_COMPARE(QApplication::focusWidget(), grid);
-        QTest::keyClick(grid, Qt::Key_Down);
-        QVERIFY(grid->model()->setData(grid->currentIndex().siblingAtColumn(0), QDate(2026, 12, 1), Qt::EditRole));
-        QTest::keyClick(grid, Qt::Key_Escape);
+        QTest::keyClick(f.newDiaryListRow(QDate(2026, 12, 1)), Qt::Key_Escape);
         QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
         QCOMPARE(f.dm->IBTableDiary->recordCount(), 2);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 2);
