@@ -90,4 +90,29 @@ void Raw::updateWeather(const std::vector<ISC_DATE>& dates)
     st.dispose();
 }
 
+void Raw::updateBalances(const std::vector<QByteArray>& keys, const std::vector<double>& balances)
+{
+    Firebird::ThrowStatusWrapper st(Firebird::fb_get_master_interface()->getStatus());
+    auto* tra = m_database.transaction().handle();
+    Firebird::IStatement* stmt = m_database.attachment()->prepare(
+        &st, tra, 0, "UPDATE KINSEN SET ZANDAKA = ? WHERE RDB$DB_KEY = ?", SQL_DIALECT_V6, 0);
+    Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
+    std::vector<unsigned char> buf(in->getMessageLength(&st), 0);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        std::memcpy(buf.data() + in->getOffset(&st, 0), &balances[i], sizeof(double));
+        unsigned char* key = buf.data() + in->getOffset(&st, 1);
+        if ((in->getType(&st, 1) & ~1u) == SQL_VARYING) {
+            const unsigned short n = 8;
+            std::memcpy(key, &n, sizeof n);
+            key += sizeof n;
+        }
+        std::memcpy(key, keys[i].constData(), 8);
+        stmt->execute(&st, tra, in, buf.data(), nullptr, nullptr);
+    }
+    tra->commitRetaining(&st);
+    in->release();
+    stmt->free(&st);
+    st.dispose();
+}
+
 }  // namespace bench

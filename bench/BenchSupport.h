@@ -40,6 +40,9 @@ public:
     int selectAll(const char* sql, const std::vector<ISC_DATE>& dates = {});
     // UPDATE JPDIARY SET WEATHER = ? WHERE DATE = ?, each made durable at once.
     void updateWeather(const std::vector<ISC_DATE>& dates);
+    // UPDATE KINSEN SET ZANDAKA = ? WHERE RDB$DB_KEY = ? for each key (8 bytes),
+    // made durable together at the end.
+    void updateBalances(const std::vector<QByteArray>& keys, const std::vector<double>& balances);
 
 private:
     db::Database& m_database;

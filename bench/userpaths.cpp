@@ -19,12 +19,18 @@
 #include "data/StartupAborted.h"
 #include "platform/db/DbError.h"
 #include "platform/widgets/NavButton.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBGridModel.h"
+#include "platform/widgets/DBGridView.h"
 #include "ui/main/FormDabrena.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -94,8 +100,10 @@ public:
         auto* diaryView = new QTableView;
         diaryView->setModel(&m_diaryModel);
         tabs.addTab(diaryView, QStringLiteral("　日記一覧　"));
-        auto* cashView = new QTableView;
-        cashView->setModel(&m_cashModel);
+        m_cashSorted.setSourceModel(&m_cashModel);
+        m_cashView = new QTableView;
+        m_cashView->setModel(&m_cashSorted);
+        auto* cashView = m_cashView;
         tabs.addTab(cashView, QStringLiteral("　金銭一覧　"));
         tabs.resize(form.cxPageControl1->size());
         tabs.show();
@@ -104,9 +112,14 @@ public:
 
     QTabWidget tabs;
 
+    // Sorts the cash view by `column`, or back to the rows' own order with -1.
+    void sortCash(int column) { m_cashSorted.sort(column, Qt::AscendingOrder); }
+
 private:
     bench::PlainModel m_diaryModel;
     bench::PlainModel m_cashModel;
+    QSortFilterProxyModel m_cashSorted;
+    QTableView* m_cashView = nullptr;
 };
 
 // The diary list's and cash list's cells as the grids show them.
@@ -323,6 +336,75 @@ int main(int argc, char* argv[])
                                         kTyped);
         report.row(QStringLiteral("type into the weather edit and step a day (mean of 20)"), typed, QStringLiteral("30"),
                    QStringLiteral("a committed UPDATE and the keyed SELECTs of the next day"), typedRaw, rssTyped);
+        // "残高再計算" on the cash list: the first press on empty balances, a
+        // press with nothing changed, then five presses each after the first
+        // line's money in changed (every balance after it moves).
+        to(tabs, 2);
+        db::Table& cash = *dm->IBTableKinsenItiran;
+        const auto press = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            form->BitBtnCalkZandaka->click();
+            settle();
+            return bench::msSince(t0);
+        };
+        const auto changeFirstLine = [&](double amount) {
+            cash.first();
+            cash.edit();
+            dm->IBTableKinsenItiranNYUUKIN->setAsFloat(amount);
+            cash.post();
+        };
+        const double firstPress = press();
+        const double unchangedPress = press();
+        std::vector<double> changedPresses;
+        for (int i = 0; i < 5; ++i) {
+            changeFirstLine(1000 + i);
+            changedPresses.push_back(press());
+        }
+        std::sort(changedPresses.begin(), changedPresses.end());
+        const long rssBalance = bench::rssKiB();
+        // The same writes straight through Firebird: every line's balance, one commit.
+        std::vector<QByteArray> keys;
+        std::vector<double> balances;
+        for (int r = 0; r < cash.recordCount(); ++r) {
+            keys.push_back(cash.bookmarkAt(r).key);
+            balances.push_back(r);
+        }
+        std::vector<double> rawPasses;
+        for (int i = 0; i < 5; ++i) {
+            for (double& b : balances) b += 1;
+            const auto t0 = std::chrono::steady_clock::now();
+            raw.updateBalances(keys, balances);
+            rawPasses.push_back(bench::msSince(t0));
+        }
+        std::sort(rawPasses.begin(), rawPasses.end());
+        const Figure rawPass{rawPasses.front(), rawPasses[rawPasses.size() / 2]};
+        report.row(QStringLiteral("\"残高再計算\", first press, balances empty"), {firstPress, firstPress},
+                   QStringLiteral("1500"), QStringLiteral("a raw UPDATE of every line by RDB$DB_KEY, one commit"), rawPass,
+                   rssBalance);
+        report.row(QStringLiteral("\"残高再計算\" again, nothing changed"), {unchangedPress, unchangedPress},
+                   QStringLiteral("200"), QStringLiteral("the same raw UPDATE loop"), rawPass, rssBalance);
+        out << "| \"残高再計算\" after the first line's amount changed, 5 presses (min / median / worst) | "
+            << QString::number(changedPresses.front(), 'f', 1) << " / " << QString::number(changedPresses[2], 'f', 1)
+            << " / " << QString::number(changedPresses.back(), 'f', 1) << " | 2000 | the raw UPDATE loop, 5 passes (min / median / worst) | "
+            << QString::number(rawPasses.front(), 'f', 1) << " / " << QString::number(rawPasses[2], 'f', 1) << " / "
+            << QString::number(rawPasses.back(), 'f', 1) << " | " << rssBalance / 1024 << " |\n";
+
+        // Sorting the cash list by its description column, in the grid.
+        QHeaderView* header = form->cxGridKinsenItiran->view()->horizontalHeader();
+        const int tekiyou = form->cxGridKinsenItiran->columnIndex(QStringLiteral("cxGridDBTableView1DBColumn5"));
+        const Figure sortOurs = measure(repeats, [&] {
+            while (form->cxGridKinsenItiran->model()->sortColumn() >= 0) emit header->sectionClicked(tekiyou);
+        }, [&] {
+            emit header->sectionClicked(tekiyou);
+            settle();
+        });
+        const Figure sortPlain = measure(repeats, [&] { plain.sortCash(-1); }, [&] {
+            plain.sortCash(2);
+            settle();
+        });
+        report.row(QStringLiteral("sort the cash list by description in the grid"), sortOurs, QStringLiteral("300"),
+                   QStringLiteral("a plain table view sorting the prepared cells (QSortFilterProxyModel)"), sortPlain,
+                   bench::rssKiB());
         stop();
     } catch (const data::StartupAborted& e) {
         QTextStream(stderr) << "failed: " << e.text() << "\n";

@@ -103,6 +103,9 @@ void TDtmDabrena::declareTables()
     FloatField2 = kinsen.fieldByName(QStringLiteral("SHUKKIN"));
     FloatField3 = kinsen.fieldByName(QStringLiteral("ZANDAKA"));
     kinsen.afterScroll = [this](db::Table& t) { IBTableKinsenAfterScroll(t); };
+    kinsen.beforeScroll = [this](db::Table& t) { IBTableKinsenBeforeScroll(t); };
+    kinsen.beforeInsert = [this](db::Table& t) { IBTableKinsenBeforeScroll(t); };
+    kinsen.beforeCancel = [this](db::Table& t) { IBTableKinsenBeforeCancel(t); };
 
     db::Table& itiran = *IBTableKinsenItiran;
     IBTableKinsenItiranDATE = itiran.fieldByName(QStringLiteral("DATE"));
@@ -112,6 +115,9 @@ void TDtmDabrena::declareTables()
     IBTableKinsenItiranTEKIYOU = itiran.fieldByName(QStringLiteral("TEKIYOU"));
     IBTableKinsenItiranSHUKKIN = itiran.fieldByName(QStringLiteral("SHUKKIN"));
     IBTableKinsenItiranZANDAKA = itiran.fieldByName(QStringLiteral("ZANDAKA"));
+    itiran.beforeScroll = [this](db::Table& t) { IBTableKinsenItiranBeforeScroll(t); };
+    itiran.beforeInsert = [this](db::Table& t) { IBTableKinsenItiranBeforeScroll(t); };
+    itiran.beforeCancel = [this](db::Table& t) { IBTableKinsenItiranBeforeCancel(t); };
 
     DsrKinsen = makeSource(IBTableKinsen.get(), QStringLiteral("DsrKinsen"));
     DsrKamonku = makeSource(IBTableKamoku.get(), QStringLiteral("DsrKamonku"));
@@ -203,6 +209,48 @@ void TDtmDabrena::IBTableKinsenAfterScroll(db::Table&)
     KinsenItiranDate = IBTableKinsenItiran->currentRow() >= 0 ? IBTableKinsenItiranDATE->asDate() : QDate();
 }
 
+namespace {
+
+// A line being entered is stored before the table moves on or makes another:
+// a new line is never thrown away (its placeholders come from the cancel
+// handlers).
+void postAndRefresh(db::Table& table)
+{
+    if (!table.isEditing()) return;
+    table.post();
+    table.refresh();
+}
+
+bool isEmptyText(const db::Field& field)
+{
+    return field.isNull() || field.asString().trimmed().isEmpty();
+}
+
+const QString kPlaceholderCode = QStringLiteral("----");
+
+}  // namespace
+
+void TDtmDabrena::IBTableKinsenBeforeScroll(db::Table&)
+{
+    postAndRefresh(*IBTableKinsen);
+}
+
+void TDtmDabrena::IBTableKinsenItiranBeforeScroll(db::Table&)
+{
+    postAndRefresh(*IBTableKinsenItiran);
+}
+
+void TDtmDabrena::IBTableKinsenBeforeCancel(db::Table&)
+{
+    if (isEmptyText(*IBStringField3)) IBStringField3->setAsString(kPlaceholderCode);
+}
+
+void TDtmDabrena::IBTableKinsenItiranBeforeCancel(db::Table&)
+{
+    if (IBTableKinsenItiranDATE->isNull()) IBTableKinsenItiranDATE->setAsDate(platform::Clock::today());
+    if (isEmptyText(*IBTableKinsenItiranCODE)) IBTableKinsenItiranCODE->setAsString(kPlaceholderCode);
+}
+
 bool TDtmDabrena::isNewDiaryWithoutDate() const
 {
     return IBTableDiary->state() == db::DataSetState::Insert && IBTableDiaryDATE->isNull();
@@ -246,6 +294,13 @@ void TDtmDabrena::PostOrDropPending()
             try {
                 t->post();
                 continue;
+            } catch (const db::DbError&) {
+                // Refused: what a cancel does comes next.
+            }
+            try {
+                // A new cash line is stored as a cancel stores it, with its placeholders.
+                t->cancel();
+                if (!t->isEditing()) continue;
             } catch (const db::DbError&) {
                 // Dropped below: nobody is there to correct it.
             }

@@ -48,7 +48,14 @@ public:
     void IBTableDiaryAfterScroll(db::Table& dataSet);
     void IBTableDiaryBeforeScroll(db::Table& dataSet);
 
+    // The cash lines' rules: a pending line is stored before its table moves
+    // on or starts another; a new line that is cancelled is stored too, with
+    // "----" for a missing code (and today for a missing date in the cash list).
     void IBTableKinsenAfterScroll(db::Table& dataSet);
+    void IBTableKinsenBeforeScroll(db::Table& dataSet);
+    void IBTableKinsenItiranBeforeScroll(db::Table& dataSet);
+    void IBTableKinsenBeforeCancel(db::Table& dataSet);
+    void IBTableKinsenItiranBeforeCancel(db::Table& dataSet);
 
     // Drops a pending diary record that could not be stored, without the
     // before-scroll handler trying to store it once more.
@@ -59,7 +66,8 @@ public:
     // Throws the DbError of the first row that cannot be stored.
     void PostPending();
     // For an end that cannot wait for the user: stores each pending row that
-    // can be stored and drops each that cannot.
+    // can be stored, a new cash line without its code as a cancel stores it,
+    // and drops what still cannot be stored.
     void PostOrDropPending();
 
     // The file the connection opens: TableDir + "/DABRENA.FDB".

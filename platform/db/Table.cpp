@@ -497,6 +497,42 @@ void Table::remove()
     fire(afterScroll);
 }
 
+int Table::writeValues(const Field& field, const std::vector<std::pair<int, Value>>& values,
+                       const std::function<bool(int)>& progress)
+{
+    requireActive();
+    if (isEditing()) throw DbError(QStringLiteral("テーブル %1 は編集中です。").arg(m_tableName));
+    if (field.isLookup() || &field.table() != this)
+        throw DbError(QStringLiteral("フィールド '%1' には書き込めません。").arg(field.fieldName()));
+    const bool wasCurrent = m_readChangeCount == m_database.changeCount(m_tableName);
+    Statement& update = statement(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RDB$DB_KEY = ?")
+                                      .arg(quote(m_tableName), quote(field.fieldName())));
+    int done = 0;
+    const auto finish = [&] {
+        if (done > 0) {
+            m_database.transaction().commitRetaining();
+            // Our rows hold what was written: nothing else changed them.
+            if (wasCurrent) m_readChangeCount = m_database.changeCount(m_tableName);
+            m_lookupIndex.clear();
+            notify(DataEvent::DataSetChanged);
+        }
+    };
+    try {
+        for (const auto& [row, value] : values) {
+            if (row < 0 || row >= recordCount() || isNewRow(row)) continue;
+            update.execute({value, m_rows[row].front()});
+            m_rows[row][1 + field.column()] = value;
+            ++done;
+            if (progress && !progress(done)) break;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return done;
+}
+
 QString Table::rowCondition(const Row& stored, std::vector<Value>& params) const
 {
     // The stored key values, not the pending ones: an edit may change the key itself.

@@ -95,6 +95,15 @@ public:
     // same table show; rows nothing can have changed since they were read are kept.
     void refresh();
 
+    // Stores `values` (row index, new value) into `field` of those rows, in the
+    // database and in the rows held, without moving the cursor or running row
+    // events: one prepared UPDATE a row, all made durable together at the end.
+    // `progress` is told how many are done and may say stop. When a row fails,
+    // the rows before it stay written and the error is thrown. Bound controls
+    // are told once, at the end. The table must be browsing.
+    int writeValues(const Field& field, const std::vector<std::pair<int, Value>>& values,
+                    const std::function<bool(int done)>& progress = {});
+
     int recordCount() const { return static_cast<int>(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     // Index of the current row, -1 when there is none.

@@ -1,5 +1,7 @@
 #include "platform/widgets/DBNavigator.h"
 
+#include "platform/db/DbError.h"
+
 #include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
 #include "platform/widgets/Dialogs.h"
@@ -111,27 +113,39 @@ void DBNavigator::btnClick(NavigateBtn button)
     db::Table* table = m_link.dataSet();
     if (!table || !table->isActive()) return;
     emit beforeAction(button);
+    try {
+        if (!act(*table, button)) return;
+    } catch (const db::DbError& e) {
+        // A refused row stays pending; the user is told why.
+        Dialogs::applicationError(e.message(), this);
+        return;
+    }
+    emit clicked(button);
+}
+
+bool DBNavigator::act(db::Table& table, NavigateBtn button)
+{
     switch (button) {
-    case NavigateBtn::First: table->first(); break;
-    case NavigateBtn::Prior: table->prior(); break;
-    case NavigateBtn::Next: table->next(); break;
-    case NavigateBtn::Last: table->last(); break;
-    case NavigateBtn::Insert: table->insert(); break;
+    case NavigateBtn::First: table.first(); break;
+    case NavigateBtn::Prior: table.prior(); break;
+    case NavigateBtn::Next: table.next(); break;
+    case NavigateBtn::Last: table.last(); break;
+    case NavigateBtn::Insert: table.insert(); break;
     case NavigateBtn::Delete:
         if (m_confirmDelete
             && Dialogs::message(MessageKind::Confirmation, QStringLiteral("レコードを削除しますか？"),
                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, this)
                    == QMessageBox::Cancel) {
-            return;
+            return false;
         }
-        table->remove();
+        table.remove();
         break;
-    case NavigateBtn::Edit: table->edit(); break;
-    case NavigateBtn::Post: table->post(); break;
-    case NavigateBtn::Cancel: table->cancel(); break;
-    case NavigateBtn::Refresh: table->refresh(); break;
+    case NavigateBtn::Edit: table.edit(); break;
+    case NavigateBtn::Post: table.post(); break;
+    case NavigateBtn::Cancel: table.cancel(); break;
+    case NavigateBtn::Refresh: table.refresh(); break;
     }
-    emit clicked(button);
+    return true;
 }
 
 void DBNavigator::updateButtons()

@@ -9,6 +9,7 @@
 
 namespace db {
 class DataSource;
+class Table;
 }
 
 namespace widgets {
@@ -53,6 +54,8 @@ public:
     NavButton* button(NavigateBtn button) const { return m_buttons[index(button)]; }
     // What a click on `button` does.
     void btnClick(NavigateBtn button);
+    // False when the user said no to the delete question.
+    bool act(db::Table& table, NavigateBtn button);
 
     static int index(NavigateBtn button) { return static_cast<int>(button); }
 

@@ -13,6 +13,7 @@
 #include "tests/support/DatabaseMode.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempHome.h"
+#include "tests/ui/FormFixture.h"
 #include "ui/main/FormDabrena.h"
 
 #include <QAction>
@@ -27,106 +28,11 @@
 using testsupport::TempHome;
 using ui::TFormDabrena;
 
-namespace {
+using testsupport::Fixture;
+using testsupport::insertDay;
+using testsupport::insertLine;
+using testsupport::kToday;
 
-const QDate kToday(2026, 12, 13);
-
-// A book with the given rows, the data module and the main window over it.
-class Fixture {
-public:
-    explicit Fixture(const QStringList& statements = {}, bool readOnly = false) : home(kToday)
-    {
-        widgets::AppInfo::setProgramName(QStringLiteral("DabrenaFB"));
-        TempHome::createBook(home.tableDir());
-        if (!statements.isEmpty()) {
-            db::Database database;
-            database.open(TempHome::bookParams(home.tableDir()));
-            for (const QString& sql : statements) database.execute(sql);
-        }
-        if (readOnly) testsupport::setDatabaseMode(TempHome::bookParams(home.tableDir()).database, "read_only");
-        start();
-    }
-
-    ~Fixture() { stop(); }
-
-    void start()
-    {
-        dm = std::make_unique<data::TDtmDabrena>(QString());
-        form = std::make_unique<TFormDabrena>(*dm);
-    }
-
-    // Closes the window as its close box does and ends the data module.
-    void stop()
-    {
-        if (form) form->close();
-        form.reset();
-        dm.reset();
-    }
-
-    void show()
-    {
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTRY_VERIFY(ui::PrevTabSheet != nullptr);
-    }
-
-    int count(const QString& sql) const
-    {
-        int n = -1;
-        db::Statement s(dm->IBDatabaseDabrena, sql);
-        s.select({}, [&](const db::Row& row) { n = static_cast<int>(std::get<double>(row.front())); });
-        return n;
-    }
-
-    // Shows the window, goes to the diary list, appends a row with Down on
-    // the last one and types `day` into its date cell.
-    widgets::DBGridView* newDiaryListRow(const QDate& day)
-    {
-        show();
-        form->cxPageControl1->setCurrentWidget(form->cxTabSheetItiran);
-        widgets::DBGridView* grid = form->cxGridDiary->view();
-        QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; });
-        QTest::keyClick(grid, Qt::Key_Down);
-        grid->model()->setData(grid->currentIndex().siblingAtColumn(0), day, Qt::EditRole);
-        return grid;
-    }
-
-    QDate diaryDay() const { return dm->IBTableDiaryDATE->asDate(); }
-    QDate pickerDay() const { return form->DateTimePickerDiary->date(); }
-
-    void pick(const QDate& day)
-    {
-        form->DateTimePickerDiary->setDateQuietly(day);
-        form->DateTimePickerDiaryCloseUp();
-    }
-
-    QString setting(const QString& section, const QString& name) const
-    {
-        settings::Registry r;
-        if (!r.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QLatin1Char('\\') + section, false)) return QStringLiteral("<none>");
-        return r.valueExists(name) ? r.readString(name) : QStringLiteral("<none>");
-    }
-
-    TempHome home;
-    testsupport::ScriptedDialogs dialogs;
-    std::unique_ptr<data::TDtmDabrena> dm;
-    std::unique_ptr<TFormDabrena> form;
-};
-
-QString insertDay(const char* day)
-{
-    return QStringLiteral("INSERT INTO JPDIARY (\"DATE\") VALUES ('%1')").arg(QLatin1String(day));
-}
-
-QString insertLine(const char* day, const char* code, const char* text)
-{
-    return QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU) VALUES ('%1', '%2', '%3')")
-        .arg(QLatin1String(day), QLatin1String(code), QString::fromUtf8(text));
-}
-
-}  // namespace
 
 class TestFormDabrena : public QObject {
     Q_OBJECT

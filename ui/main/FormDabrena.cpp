@@ -1,11 +1,13 @@
 #include "ui/main/FormDabrena.h"
 
+#include "cashbook/RunningBalance.h"
 #include "components/CapNavi/CaptionDBNavi.h"
 #include "components/ReturnCompo/DBReturnEdit.h"
 #include "data/DtmDabrena.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/widgets/AppInfo.h"
+#include "platform/widgets/CursorGuard.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridView.h"
 #include "platform/widgets/DatePicker.h"
@@ -16,6 +18,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -74,8 +77,9 @@ void TFormDabrena::bindHandlers()
                        tTekiyouListEdit}) {
         connect(a, &QAction::triggered, this, &TFormDabrena::notBuiltYet);
     }
+    connect(BitBtnCalkZandaka, &QPushButton::clicked, this, &TFormDabrena::BitBtnCalkZandakaClick);
     for (QPushButton* b : {BitBtnGazouLoad, BitBtnGazouClear, cxButtonRotate90, cxButtonRotate270, BitBtnHonmonKensaku,
-                           BitBtnGazouKensaku, BitBtnCalkZandaka, BitBtnTekiyouListEdit}) {
+                           BitBtnGazouKensaku, BitBtnTekiyouListEdit}) {
         connect(b, &QPushButton::clicked, this, &TFormDabrena::notBuiltYet);
     }
 }
@@ -166,17 +170,49 @@ void TFormDabrena::cxGridDiaryExit()
 void TFormDabrena::cxGridKinsenExit()
 {
     db::Table& kinsen = *m_dm.IBTableKinsen;
-    if (kinsen.isEditing()) kinsen.post();
+    try {
+        // With the values it has: a line without its code is refused and stays.
+        if (kinsen.isEditing()) kinsen.post();
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+    }
 }
 
 void TFormDabrena::cxGridKinsenItiranExit()
 {
     db::Table& itiran = *m_dm.IBTableKinsenItiran;
-    if (itiran.isEditing()) itiran.post();
+    try {
+        if (itiran.isEditing()) itiran.post();
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+        return;
+    }
     if (itiran.isEmpty()) return;
     // The diary follows only when the user goes back to a diary tab.
     data::KinsenItiranDate = m_dm.IBTableKinsenItiranDATE->asDate();
     DateTimePickerDiary->setDateQuietly(data::KinsenItiranDate);
+}
+
+void TFormDabrena::BitBtnCalkZandakaClick()
+{
+    widgets::CursorGuard hourglass;
+    // Shown only when the pass takes longer than half a second.
+    QProgressDialog progress(QStringLiteral("残高を計算しています…"), QString(), 0, 1, this);
+    progress.setObjectName(QStringLiteral("ZandakaProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    try {
+        cashbook::RunningBalance::recompute(*m_dm.IBTableKinsenItiran, [&](int written, int total) {
+            if (written == 1 || written % 1000 == 0 || written == total) {
+                progress.setMaximum(total);
+                progress.setValue(written);
+            }
+            return true;
+        });
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+    }
 }
 
 void TFormDabrena::fFontClick()

@@ -64,6 +64,7 @@ public:
     void cxGridDiaryExit();
     void cxGridKinsenExit();
     void cxGridKinsenItiranExit();
+    void BitBtnCalkZandakaClick();
     void fFontClick();
     void hShowHelpClick();
     void bVersionClick();

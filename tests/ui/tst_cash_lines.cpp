@@ -1,0 +1,239 @@
+// The cash lines as a user keeps them: the day's grid and the cash list with
+// their navigators, the line rules, and "残高再計算".
+
+#include "components/CapNavi/CaptionDBNavi.h"
+#include "components/ReturnCompo/DBReturnEdit.h"
+#include "platform/widgets/DBGridFooter.h"
+#include "platform/widgets/DBGridModel.h"
+#include "platform/widgets/NavButton.h"
+#include "tests/ui/FormFixture.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+using testsupport::Fixture;
+using testsupport::insertDay;
+using testsupport::insertLine;
+using testsupport::kToday;
+
+namespace {
+
+const QString kNoCode = QStringLiteral("項目 'コード' の値が必要です");
+const QString kDeleteQuestion = QStringLiteral("レコードを削除しますか？");
+
+QString insertAmounts(const char* day, const char* code, const char* text, const char* in, const char* out)
+{
+    return QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN) VALUES ('%1', '%2', '%3', %4, %5)")
+        .arg(QLatin1String(day), QLatin1String(code), QString::fromUtf8(text), QLatin1String(in), QLatin1String(out));
+}
+
+void click(capnavi::TCaptionDBNavi* navigator, widgets::NavigateBtn button)
+{
+    QTest::mouseClick(navigator->button(button), Qt::LeftButton);
+}
+
+// The window shown on the day or on the cash list tab, the focus in its grid.
+struct CashFixture : Fixture {
+    CashFixture(const QStringList& statements, bool cashList) : Fixture(statements)
+    {
+        show();
+        if (cashList) {
+            form->cxPageControl1->setCurrentWidget(form->cxTabSheetKinsenItiran);
+        } else {
+            pick(QDate(2026, 12, 1));
+            form->cxGridKinsen->setFocus(Qt::MouseFocusReason);
+        }
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == grid()->view(); });
+    }
+
+    widgets::DBGrid* grid() const { return cashListShown() ? form->cxGridKinsenItiran : form->cxGridKinsen; }
+    bool cashListShown() const { return form->cxPageControl1->currentWidget() == form->cxTabSheetKinsenItiran; }
+    db::Table& table() const { return cashListShown() ? *dm->IBTableKinsenItiran : *dm->IBTableKinsen; }
+    capnavi::TCaptionDBNavi* insertButton() const { return cashListShown() ? form->CaptionDBNavi6 : form->CaptionDBNavi5; }
+    capnavi::TCaptionDBNavi* cancelButton() const { return cashListShown() ? form->CaptionDBNavi8 : form->CaptionDBNavi3; }
+    capnavi::TCaptionDBNavi* deleteButton() const { return cashListShown() ? form->CaptionDBNavi9 : form->CaptionDBNavi4; }
+    QString footer(const char* column) const
+    {
+        const int c = grid()->columnIndex(QString::fromLatin1(column));
+        return grid()->findChild<widgets::DBGridFooter*>()->sumText(c);
+    }
+};
+
+}  // namespace
+
+class TestCashLines : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aCancelledNewLineIsStoredWithPlaceholders_data()
+    {
+        QTest::addColumn<bool>("cashList");
+        QTest::addColumn<bool>("byEsc");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("day's grid, Esc") << false << true << "2026-12-01";
+        QTest::newRow("day's grid, cancel button") << false << false << "2026-12-01";
+        QTest::newRow("cash list, Esc") << true << true << "2026-12-13";
+        QTest::newRow("cash list, cancel button") << true << false << "2026-12-13";
+    }
+
+    void aCancelledNewLineIsStoredWithPlaceholders()
+    {
+        QFETCH(bool, cashList);
+        QFETCH(bool, byEsc);
+        QFETCH(QString, day);
+        CashFixture f({insertDay("2026-12-01"), insertAmounts("2026-12-01", "100", "パン", "0", "300")}, cashList);
+        const QString outBefore = f.footer(cashList ? "cxGridDBTableView1DBColumn7" : "cxGridKinsenDBTableView1Syukkin");
+        click(f.insertButton(), widgets::NavigateBtn::Insert);
+        QCOMPARE(f.table().state(), db::DataSetState::Insert);
+        if (byEsc) QTest::keyClick(f.grid()->view(), Qt::Key_Escape);
+        else click(f.cancelButton(), widgets::NavigateBtn::Cancel);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(f.table().state(), db::DataSetState::Browse);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '----' AND \"DATE\" = '%1' AND TEKIYOU IS NULL "
+                                        "AND NYUUKIN IS NULL AND SHUKKIN IS NULL").arg(day)),
+                 1);
+        QCOMPARE(f.table().recordCount(), 2);
+        QCOMPARE(f.footer(cashList ? "cxGridDBTableView1DBColumn7" : "cxGridKinsenDBTableView1Syukkin"), outBefore);
+    }
+
+    void deletingANewLineStoresItAndASecondDeleteRemovesIt_data()
+    {
+        QTest::addColumn<bool>("cashList");
+        QTest::newRow("day's grid") << false;
+        QTest::newRow("cash list") << true;
+    }
+
+    void deletingANewLineStoresItAndASecondDeleteRemovesIt()
+    {
+        QFETCH(bool, cashList);
+        CashFixture f({insertDay("2026-12-01")}, cashList);
+        click(f.insertButton(), widgets::NavigateBtn::Insert);
+        f.dialogs.answer(QMessageBox::Ok);
+        click(f.deleteButton(), widgets::NavigateBtn::Delete);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '----'")), 1);
+        f.dialogs.answer(QMessageBox::Ok);
+        click(f.deleteButton(), widgets::NavigateBtn::Delete);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 0);
+        QCOMPARE(f.dialogs.texts(), (QStringList{kDeleteQuestion, kDeleteQuestion}));
+        QCOMPARE(f.table().recordCount(), 0);
+    }
+
+    void aLineWithoutCodeIsRefusedOnLeavingTheGrid_data()
+    {
+        QTest::addColumn<bool>("cashList");
+        QTest::addColumn<bool>("withAmount");
+        QTest::newRow("day's grid, empty line") << false << false;
+        QTest::newRow("day's grid, with an amount") << false << true;
+        QTest::newRow("cash list, with an amount") << true << true;
+    }
+
+    void aLineWithoutCodeIsRefusedOnLeavingTheGrid()
+    {
+        QFETCH(bool, cashList);
+        QFETCH(bool, withAmount);
+        CashFixture f({insertDay("2026-12-01"), insertLine("2026-12-01", "100", "パン")}, cashList);
+        widgets::DBGridView* view = f.grid()->view();
+        QTest::keyClick(view, Qt::Key_Down);  // on the last line: a new one
+        QCOMPARE(f.table().state(), db::DataSetState::Insert);
+        if (cashList) {
+            QVERIFY(view->model()->setData(view->currentIndex().siblingAtColumn(0), QDate(2026, 12, 2), Qt::EditRole));
+        }
+        if (withAmount) {
+            const int in = f.grid()->columnIndex(cashList ? QStringLiteral("cxGridDBTableView1DBColumn6")
+                                                          : QStringLiteral("cxGridKinsenDBTableView1Nyuukin"));
+            QVERIFY(view->model()->setData(view->currentIndex().siblingAtColumn(in), 500.0, Qt::EditRole));
+        }
+        // A click outside the grid: the line is posted as it is, and refused.
+        if (cashList) f.form->DBNavigator2->setFocus(Qt::MouseFocusReason);
+        f.form->cxPageControl1->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(f.dialogs.texts(), QStringList{kNoCode});
+        QCOMPARE(f.table().state(), db::DataSetState::Insert);
+        // Moving to another line instead: an untouched line is stored with
+        // "----", one with an amount is refused again.
+        view->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(view, Qt::Key_Up);
+        if (withAmount) {
+            QCOMPARE(f.dialogs.texts(), (QStringList{kNoCode, kNoCode}));
+            QCOMPARE(f.table().state(), db::DataSetState::Insert);
+            QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 1);
+            f.table().cancel();  // stored with its placeholders
+            QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '----' AND NYUUKIN = 500")), 1);
+        } else {
+            QCOMPARE(f.dialogs.texts(), QStringList{kNoCode});
+            QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '----'")), 1);
+        }
+    }
+
+    void anUnknownCodeShowsAnEmptySubject()
+    {
+        CashFixture f({insertDay("2026-12-01"), QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('100', '食費')"),
+                       insertLine("2026-12-01", "100", "パン"), insertLine("2026-12-01", "999", "謎")},
+                      false);
+        const widgets::DBGridModel& model = *f.form->cxGridKinsen->model();
+        const int kamoku = f.form->cxGridKinsen->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Kamoku"));
+        QCOMPARE(model.index(0, kamoku).data().toString(), QStringLiteral("食費"));
+        QCOMPARE(model.index(1, kamoku).data().toString(), QString());
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetKinsenItiran);
+        const widgets::DBGridModel& list = *f.form->cxGridKinsenItiran->model();
+        const int listKamoku = f.form->cxGridKinsenItiran->columnIndex(QStringLiteral("cxGridDBTableView1DBColumn3"));
+        QCOMPARE(list.index(1, listKamoku).data().toString(), QString());
+    }
+
+    void theBalanceRunsInDateOrderWhateverTheGridShows()
+    {
+        // Lines entered out of order; the description sorts them otherwise.
+        CashFixture f({insertAmounts("2026-12-03", "100", "あ", "NULL", "700"),
+                       insertAmounts("2026-12-01", "100", "う", "1000", "NULL"),
+                       insertAmounts("2026-12-02", "100", "い", "NULL", "NULL"),
+                       insertAmounts("2026-12-02", "100", "え", "250.5", "100")},
+                      true);
+        QHeaderView* header = f.form->cxGridKinsenItiran->view()->horizontalHeader();
+        const int tekiyou = f.form->cxGridKinsenItiran->columnIndex(QStringLiteral("cxGridDBTableView1DBColumn5"));
+        emit header->sectionClicked(tekiyou);
+        QCOMPARE(f.form->cxGridKinsenItiran->model()->sortColumn(), tekiyou);
+        QTest::mouseClick(f.form->BitBtnCalkZandaka, Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        const auto balanceOf = [&](const char* text) {
+            db::Statement s(f.dm->IBDatabaseDabrena,
+                            QStringLiteral("SELECT ZANDAKA FROM KINSEN WHERE TEKIYOU = '%1'").arg(QString::fromUtf8(text)));
+            return std::get<double>(s.execute().at(0));
+        };
+        QCOMPARE(balanceOf("う"), 1000.0);
+        QCOMPARE(balanceOf("い"), 1000.0);  // no amounts: the balance before it
+        QCOMPARE(balanceOf("え"), 1150.5);
+        QCOMPARE(balanceOf("あ"), 450.5);
+        // The last line is current; its balance is the footer's money in less money out.
+        QCOMPARE(f.dm->IBTableKinsenItiranTEKIYOU->asString(), QStringLiteral("あ"));
+        QCOMPARE(f.dm->IBTableKinsenItiranZANDAKA->asFloat(), 1250.5 - 800.0);
+        QCOMPARE(f.footer("cxGridDBTableView1DBColumn6"), QStringLiteral("1,251"));
+        QCOMPARE(f.footer("cxGridDBTableView1DBColumn7"), QStringLiteral("800"));
+        // A second press finds nothing to write and changes nothing.
+        const int before = f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE ZANDAKA IS NOT NULL"));
+        QTest::mouseClick(f.form->BitBtnCalkZandaka, Qt::LeftButton);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE ZANDAKA IS NOT NULL")), before);
+        QCOMPARE(balanceOf("あ"), 450.5);
+    }
+
+    void aNegativeBalanceShowsItsMinusAndZeroShowsEmpty()
+    {
+        CashFixture f({insertAmounts("2026-12-01", "100", "あ", "NULL", "1200"),
+                       insertAmounts("2026-12-02", "100", "い", "1200", "NULL")},
+                      true);
+        QTest::mouseClick(f.form->BitBtnCalkZandaka, Qt::LeftButton);
+        const widgets::DBGridModel& model = *f.form->cxGridKinsenItiran->model();
+        const int zandaka = f.form->cxGridKinsenItiran->columnIndex(QStringLiteral("cxGridDBTableView1DBColumn8"));
+        QCOMPARE(model.index(0, zandaka).data().toString(), QStringLiteral("-1,200"));
+        QCOMPARE(model.index(1, zandaka).data().toString(), QString());
+    }
+
+    void anEmptyCashListRecomputesNothing()
+    {
+        CashFixture f({}, true);
+        QTest::mouseClick(f.form->BitBtnCalkZandaka, Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(f.dm->IBTableKinsenItiran->recordCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestCashLines)
+#include "tst_cash_lines.moc"
