@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,7 +24,15 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
 {
     m_model = new DBGridModel(this);
     m_view = new DBGridView(*m_model, this);
-    m_view->setItemDelegate(new DBGridDelegate(*m_model, m_view));
+    auto* delegate = new DBGridDelegate(*m_model, m_view);
+    m_view->setItemDelegate(delegate);
+    // After the event that found it: the editor stays open with what was typed.
+    connect(delegate, &DBGridDelegate::refused, this, [this](QWidget* editor, const QString& message) {
+        QTimer::singleShot(0, this, [this, e = QPointer<QWidget>(editor), message] {
+            Dialogs::warning(message, this);
+            if (e) e->setFocus();
+        });
+    }, Qt::DirectConnection);
     m_footer = new DBGridFooter(*m_model, *m_view, this);
     m_footer->hide();
     auto* layout = new QVBoxLayout(this);

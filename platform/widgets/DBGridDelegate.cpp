@@ -2,16 +2,21 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/widgets/AmountText.h"
 #include "platform/widgets/DBGridModel.h"
-#include "platform/widgets/Dialogs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace widgets {
+
+namespace {
+const char* const kAmountColumn = "amountColumn";
+}
 
 DBGridDelegate::DBGridDelegate(DBGridModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
 
@@ -54,6 +59,8 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     case ColumnEditor::Calc: {
         auto* e = new QLineEdit(parent);
         e->setAlignment(Qt::AlignRight);
+        // Named in the message when what is typed is no amount.
+        e->setProperty(kAmountColumn, m_model.headerData(index.column(), Qt::Horizontal, Qt::DisplayRole));
         editor = e;
         break;
     }
@@ -118,16 +125,10 @@ void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
         value = static_cast<QPlainTextEdit*>(editor)->toPlainText();
         break;
     case ColumnEditor::Calc: {
-        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed().remove(QLatin1Char(','));
-        if (!text.isEmpty()) {
-            bool ok = false;
-            const double number = text.toDouble(&ok);
-            if (!ok) {
-                Dialogs::applicationError(QStringLiteral("'%1' は正しい数値ではありません。").arg(text));
-                return;
-            }
-            value = number;
-        }
+        std::optional<double> amount;
+        // Refused text never reaches the field; the event filter has said why.
+        if (!AmountText::parse(static_cast<QLineEdit*>(editor)->text(), amount)) return;
+        if (amount) value = *amount;
         break;
     }
     case ColumnEditor::Text:
@@ -142,6 +143,26 @@ void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
 bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
+    if (auto* amountEdit = qobject_cast<QLineEdit*>(object); amountEdit && amountEdit->property(kAmountColumn).isValid()) {
+        // Whatever would hand the amount over: Enter, Tab, or the focus leaving.
+        bool handing = event->type() == QEvent::FocusOut;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            handing = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        }
+        std::optional<double> amount;
+        if (handing && !AmountText::parse(amountEdit->text(), amount)) {
+            // The window going inactive (the message itself, another window)
+            // only keeps the editor as it is.
+            const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason()
+                                                                  : Qt::OtherFocusReason;
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                emit refused(amountEdit, AmountText::refusal(amountEdit->property(kAmountColumn).toString(),
+                                                             amountEdit->text()));
+            }
+            return true;
+        }
+    }
     if (editor && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -8,7 +8,9 @@ class DBGridModel;
 
 // Makes each cell's editor from its column: text, date with calendar, number
 // (shown in full while edited), combo box, lookup list or memo. Enter hands
-// the value over and goes on to the next cell.
+// the value over and goes on to the next cell. An amount that cannot be read
+// is not handed over: the editor stays open with the typed text and
+// refused() says why.
 class DBGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -18,6 +20,10 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+signals:
+    // `editor` holds text that is no amount; `message` names its column.
+    void refused(QWidget* editor, const QString& message);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

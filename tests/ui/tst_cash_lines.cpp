@@ -6,9 +6,11 @@
 #include "platform/widgets/DBGridFooter.h"
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/NavButton.h"
+#include "tests/support/Typing.h"
 #include "tests/ui/FormFixture.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 
 using testsupport::Fixture;
@@ -224,6 +226,36 @@ private slots:
         const int zandaka = f.form->cxGridKinsenItiran->columnIndex(QStringLiteral("cxGridDBTableView1DBColumn8"));
         QCOMPARE(model.index(0, zandaka).data().toString(), QStringLiteral("-1,200"));
         QCOMPARE(model.index(1, zandaka).data().toString(), QString());
+    }
+
+    void aRefusedAmountKeepsTheTypedTextAndTheStoredValue()
+    {
+        CashFixture f({insertAmounts("2026-12-01", "100", "パン", "300", "NULL")}, true);
+        widgets::DBGridView* view = f.grid()->view();
+        const int in = f.grid()->columnIndex(QStringLiteral("cxGridDBTableView1DBColumn6"));
+        const QModelIndex cell = view->model()->index(0, in);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("300"));
+        editor->selectAll();
+        QTest::keyClicks(editor, "3OO");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(f.dialogs.texts().size(), 1);
+        QVERIFY(f.dialogs.texts().first().contains(QStringLiteral("「入金」")));
+        QCOMPARE(f.dialogs.shown().first().kind, widgets::MessageKind::Warning);
+        // Still there to be corrected; nothing half-read reached the line.
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editor->text(), QStringLiteral("3OO"));
+        QCOMPARE(f.dm->IBTableKinsenItiranNYUUKIN->asFloat(), 300.0);
+        editor->selectAll();
+        testsupport::typeText(editor, QStringLiteral("１，５００"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(f.dm->IBTableKinsenItiranNYUUKIN->asFloat(), 1500.0);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        f.dm->IBTableKinsenItiran->post();
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE NYUUKIN = 1500")), 1);
     }
 
     void anEmptyCashListRecomputesNothing()

@@ -345,6 +345,7 @@ void TFormDabrena::buildLayout()
         cxGridKinsenItiran->addColumn(money);
     }
     cxGridKinsenItiran->setFooterVisible(true);
+    cxGridKinsenItiran->view()->setDeleteConfirmation(QStringLiteral("１行分のデータを削除してよろしいですか？"));
     cashListRow->addWidget(cxGridKinsenItiran, 1);
     Panel7 = panel(cxTabSheetKinsenItiran, QStringLiteral("Panel7"));
     Panel7->setFixedWidth(138);
