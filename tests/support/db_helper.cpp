@@ -2,8 +2,12 @@
 //   db_helper crash DATABASE  posts one cash line, then dies without closing
 //                             anything, as a program killed by a power cut would;
 //   db_helper hold DATABASE   says "ready" and keeps the database attached until
-//                             its standard input closes.
+//                             its standard input closes;
+//   db_helper balance DATABASE  recomputes the running balance of the cash
+//                             list, says "writing" halfway through the writes
+//                             and waits there to be killed.
 
+#include "cashbook/RunningBalance.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "data/TableObjects.h"
@@ -33,6 +37,19 @@ int main(int argc, char* argv[])
             kinsen->fieldByName(QStringLiteral("TEKIYOU"))->setAsString(QStringLiteral("停電の前"));
             kinsen->post();
             std::abort();
+        }
+        if (mode == "balance") {
+            auto cash = data::makeIBTableKinsenItiran(database, nullptr);
+            cash->open();
+            cashbook::RunningBalance::recompute(*cash, [](int written, int total) {
+                if (written == total / 2) {
+                    std::cout << "writing" << std::endl;
+                    std::string line;
+                    std::getline(std::cin, line);
+                }
+                return true;
+            });
+            return 0;
         }
         std::cout << "ready" << std::endl;
         std::string line;
