@@ -148,6 +148,26 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 1);
     }
 
+    void sigtermStoresACashLineWithoutCodeAsACancelDoes()
+    {
+        createDatabase(tableDir());
+        ScriptedDialogs dialogs;
+        whenMainWindowShown([&] {
+            data::TDtmDabrena& dm = *data::DtmDabrena;
+            dm.IBTableKinsen->append();
+            dm.IBStringField4->setAsString(QStringLiteral("コードなし"));
+            dm.FloatField2->setAsFloat(480);
+            std::raise(SIGTERM);
+        });
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
+        QCOMPARE(dialogs.texts(), QStringList());
+        db::Database database;
+        database.open(params(tableDir()));
+        db::Statement s(database, QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '----' AND TEKIYOU = 'コードなし' "
+                                                 "AND SHUKKIN = 480 AND \"DATE\" = CURRENT_DATE"));
+        QCOMPARE(std::get<double>(s.execute().at(0)), 1.0);
+    }
+
     void programsWeStartHearTheirSignals()
     {
         // As main() does before any thread starts.
