@@ -1,11 +1,28 @@
 #include "bench/BenchSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstring>
 
 namespace bench {
+
+std::optional<Arguments> readArguments(const char* program)
+{
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: " << program << " FOLDER [REPEATS]\n";
+        return std::nullopt;
+    }
+    return Arguments{args[0], args.size() > 1 ? args[1].toInt() : 5};
+}
+
+void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 Figure measure(int repeats, const std::function<void()>& setup, const std::function<void()>& work)
 {

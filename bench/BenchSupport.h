@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace bench {
@@ -20,6 +21,17 @@ namespace bench {
 struct Figure {
     double min = 0, median = 0;
 };
+
+// The benchmark programs' command line: FOLDER [REPEATS].
+struct Arguments {
+    QString folder;
+    int repeats = 5;
+};
+// Reads the arguments of the running application; prints the usage of
+// `program` and gives nothing when the folder is missing.
+std::optional<Arguments> readArguments(const char* program);
+// Qt draws on the offscreen platform unless a display is asked for.
+void preferOffscreen();
 
 // Runs `setup` (untimed) and `work` (timed) `repeats` times.
 Figure measure(int repeats, const std::function<void()>& setup, const std::function<void()>& work);

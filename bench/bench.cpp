@@ -43,18 +43,14 @@ using bench::rssKiB;
 
 int main(int argc, char* argv[])
 {
-    // The grid is measured on the offscreen platform unless a display is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        QTextStream(stderr) << "usage: dabrena-bench FOLDER [REPEATS]\n";
-        return 2;
-    }
-    const int repeats = args.size() > 1 ? args[1].toInt() : 5;
+    const std::optional<bench::Arguments> arguments = bench::readArguments("dabrena-bench");
+    if (!arguments) return 2;
+    const int repeats = arguments->repeats;
     db::ConnectionParams params;
-    params.database = QDir(args[0]).filePath(QStringLiteral("DABRENA.FDB"));
+    params.database = QDir(arguments->folder).filePath(QStringLiteral("DABRENA.FDB"));
     params.user = QStringLiteral("SYSDBA");
 
     try {
@@ -196,7 +192,7 @@ int main(int argc, char* argv[])
         std::unique_ptr<data::TDtmDabrena> module;
         std::unique_ptr<db::Database> rawDatabase;
         const Figure ours = measure(repeats, [&] { module.reset(); },
-                                    [&] { module = std::make_unique<data::TDtmDabrena>(args[0]); });
+                                    [&] { module = std::make_unique<data::TDtmDabrena>(arguments->folder); });
         module.reset();
         const Figure theirs = measure(repeats, [&] { rawDatabase.reset(); }, [&] {
             rawDatabase = std::make_unique<db::Database>();
@@ -216,7 +212,7 @@ int main(int argc, char* argv[])
             QStringLiteral("attach and raw SELECT of the same rows"), theirs);
 
         // The cash list grid over every line of the book.
-        module = std::make_unique<data::TDtmDabrena>(args[0]);
+        module = std::make_unique<data::TDtmDabrena>(arguments->folder);
         const QStringList gridFields{"DATE", "CODE", "KAMOKU", "TEKIYOU", "NYUUKIN", "SHUKKIN", "ZANDAKA"};
         auto makeGrid = [&] {
             auto grid = std::make_unique<widgets::DBGrid>();

@@ -182,15 +182,12 @@ Figure perStep(Figure f, int steps)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        QTextStream(stderr) << "usage: dabrena-bench-userpaths FOLDER [REPEATS]\n";
-        return 2;
-    }
-    const int repeats = args.size() > 1 ? args[1].toInt() : 5;
+    const std::optional<bench::Arguments> arguments = bench::readArguments("dabrena-bench-userpaths");
+    if (!arguments) return 2;
+    const int repeats = arguments->repeats;
 
     // The settings and the default data folder stay out of the user's home.
     QTemporaryDir home;
@@ -202,8 +199,8 @@ int main(int argc, char* argv[])
     const QString empty = work.filePath(QStringLiteral("empty"));
     QDir().mkpath(book);
     QDir().mkpath(empty);
-    if (!QFile::copy(QDir(args[0]).filePath(QStringLiteral("DABRENA.FDB")), QDir(book).filePath(QStringLiteral("DABRENA.FDB")))) {
-        QTextStream(stderr) << "failed: no book in " << args[0] << "\n";
+    if (!QFile::copy(QDir(arguments->folder).filePath(QStringLiteral("DABRENA.FDB")), QDir(book).filePath(QStringLiteral("DABRENA.FDB")))) {
+        QTextStream(stderr) << "failed: no book in " << arguments->folder << "\n";
         return 1;
     }
 
