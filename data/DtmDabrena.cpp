@@ -90,6 +90,8 @@ void TDtmDabrena::declareTables()
         QStringLiteral("この日付の日記はすでにあります。\r\n別の日付を入力するか、取り消してください。"));
 
     IBTableKamokuCODE = IBTableKamoku->fieldByName(QStringLiteral("CODE"));
+    IBTableKamoku->setDuplicateKeyMessage(
+        QStringLiteral("このコードの科目はすでにあります。\r\n別のコードを入力するか、取り消してください。"));
     IBTableKamokuKAMOKU = IBTableKamoku->fieldByName(QStringLiteral("KAMOKU"));
     IBStringField1 = IBTableKamokuItiran->fieldByName(QStringLiteral("CODE"));
     IBStringField2 = IBTableKamokuItiran->fieldByName(QStringLiteral("KAMOKU"));

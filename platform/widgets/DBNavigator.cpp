@@ -76,6 +76,14 @@ int DBNavigator::visibleButtonCount() const
     return static_cast<int>(std::count(m_visible.begin(), m_visible.end(), true));
 }
 
+QStringList DBNavigator::standardHints()
+{
+    return {QStringLiteral("先頭レコード"),   QStringLiteral("前レコード"),     QStringLiteral("次レコード"),
+            QStringLiteral("最終レコード"),   QStringLiteral("レコードの挿入"), QStringLiteral("レコードの削除"),
+            QStringLiteral("レコードの編集"), QStringLiteral("編集結果の登録"), QStringLiteral("編集のキャンセル"),
+            QStringLiteral("データの更新")};
+}
+
 void DBNavigator::setHints(const QStringList& hints)
 {
     m_hints = hints;

@@ -37,6 +37,8 @@ public:
     bool isButtonVisible(NavigateBtn button) const { return m_visible[index(button)]; }
     int visibleButtonCount() const;
 
+    // The platform's hint texts of the ten buttons, in Japanese.
+    static QStringList standardHints();
     // Hint texts by button index; shown only with setShowHint(true).
     void setHints(const QStringList& hints);
     QStringList hints() const { return m_hints; }

@@ -1,5 +1,6 @@
 #include "ui/main/FormDabrena.h"
 
+#include "cashbook/FormKamokuEdit.h"
 #include "cashbook/RunningBalance.h"
 #include "components/CapNavi/CaptionDBNavi.h"
 #include "components/ReturnCompo/DBReturnEdit.h"
@@ -73,8 +74,8 @@ void TFormDabrena::bindHandlers()
     connect(hShowHelp, &QAction::triggered, this, &TFormDabrena::hShowHelpClick);
     connect(bVersion, &QAction::triggered, this, &TFormDabrena::bVersionClick);
     // Commands of features still to come say so instead of doing nothing.
-    for (QAction* a : {NNikkiInsatu, nNikkiKinsenInsatu, nNikkiKinsenGazouInsatu, NPrintDesign, NKamokuSettei,
-                       tTekiyouListEdit}) {
+    connect(NKamokuSettei, &QAction::triggered, this, &TFormDabrena::NKamokuSetteiClick);
+    for (QAction* a : {NNikkiInsatu, nNikkiKinsenInsatu, nNikkiKinsenGazouInsatu, NPrintDesign, tTekiyouListEdit}) {
         connect(a, &QAction::triggered, this, &TFormDabrena::notBuiltYet);
     }
     connect(BitBtnCalkZandaka, &QPushButton::clicked, this, &TFormDabrena::BitBtnCalkZandakaClick);
@@ -213,6 +214,13 @@ void TFormDabrena::BitBtnCalkZandakaClick()
     } catch (const db::DbError& e) {
         widgets::Dialogs::applicationError(e.message(), this);
     }
+}
+
+void TFormDabrena::NKamokuSetteiClick()
+{
+    // A fresh window each time, gone when its modal run ends, also by an error.
+    const auto editor = std::make_unique<cashbook::TFormKamokuEdit>(m_dm, this);
+    editor->exec();
 }
 
 void TFormDabrena::fFontClick()

@@ -65,6 +65,7 @@ public:
     void cxGridKinsenExit();
     void cxGridKinsenItiranExit();
     void BitBtnCalkZandakaClick();
+    void NKamokuSetteiClick();
     void fFontClick();
     void hShowHelpClick();
     void bVersionClick();

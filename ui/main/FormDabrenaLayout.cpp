@@ -36,8 +36,7 @@ using widgets::DBGridColumn;
 using widgets::NavigateBtn;
 using ime::ImeMode;
 
-const QStringList kStandardHints{"先頭レコード", "前レコード", "次レコード", "最終レコード", "レコードの挿入",
-                                 "レコードの削除", "レコードの編集", "編集結果の登録", "編集のキャンセル", "データの更新"};
+const QStringList kStandardHints = widgets::DBNavigator::standardHints();
 
 QWidget* panel(QWidget* parent, const QString& name)
 {
