@@ -33,6 +33,7 @@ QMessageBox::Icon icon(MessageKind kind)
     case MessageKind::Information: return QMessageBox::Information;
     case MessageKind::Confirmation: return QMessageBox::Question;
     case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Plain: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -94,6 +95,7 @@ QString Dialogs::caption(MessageKind kind)
     case MessageKind::Information: return QStringLiteral("情報");
     case MessageKind::Confirmation: return QStringLiteral("確認");
     case MessageKind::Error: return QStringLiteral("エラー");
+    case MessageKind::Plain: return AppInfo::title();
     }
     return {};
 }

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace widgets {
 
-enum class MessageKind { Warning, Information, Confirmation, Error };
+// Plain: no icon, the application's title as caption.
+enum class MessageKind { Warning, Information, Confirmation, Error, Plain };
 
 struct MessageRequest {
     MessageKind kind = MessageKind::Information;

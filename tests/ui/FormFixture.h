@@ -82,7 +82,8 @@ public:
         show();
         form->cxPageControl1->setCurrentWidget(form->cxTabSheetItiran);
         widgets::DBGridView* grid = form->cxGridDiary->view();
-        QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; });
+        if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }))
+            QTest::qFail("the diary list took no focus", __FILE__, __LINE__);
         QTest::keyClick(grid, Qt::Key_Down);
         grid->model()->setData(grid->currentIndex().siblingAtColumn(0), day, Qt::EditRole);
         return grid;

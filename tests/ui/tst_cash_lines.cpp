@@ -45,7 +45,7 @@ struct CashFixture : Fixture {
             pick(QDate(2026, 12, 1));
             form->cxGridKinsen->setFocus(Qt::MouseFocusReason);
         }
-        QTest::qWaitFor([&] { return QApplication::focusWidget() == grid()->view(); });
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid()->view(); }));
     }
 
     widgets::DBGrid* grid() const { return cashListShown() ? form->cxGridKinsenItiran : form->cxGridKinsen; }

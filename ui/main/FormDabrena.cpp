@@ -3,6 +3,7 @@
 #include "cashbook/FormKamokuEdit.h"
 #include "cashbook/RunningBalance.h"
 #include "components/CapNavi/CaptionDBNavi.h"
+#include "diary/DiaryTextSearch.h"
 #include "components/ReturnCompo/DBReturnEdit.h"
 #include "data/DtmDabrena.h"
 #include "platform/clock/Clock.h"
@@ -13,6 +14,8 @@
 #include "platform/widgets/DBGridView.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/DBMemo.h"
+#include "platform/widgets/FindDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 
@@ -79,8 +83,10 @@ void TFormDabrena::bindHandlers()
         connect(a, &QAction::triggered, this, &TFormDabrena::notBuiltYet);
     }
     connect(BitBtnCalkZandaka, &QPushButton::clicked, this, &TFormDabrena::BitBtnCalkZandakaClick);
-    for (QPushButton* b : {BitBtnGazouLoad, BitBtnGazouClear, cxButtonRotate90, cxButtonRotate270, BitBtnHonmonKensaku,
-                           BitBtnGazouKensaku, BitBtnTekiyouListEdit}) {
+    connect(BitBtnHonmonKensaku, &QPushButton::clicked, this, &TFormDabrena::BitBtnHonmonKensakuClick);
+    connect(FindDialogDiary, &widgets::FindDialog::find, this, &TFormDabrena::FindDialogDiaryFind);
+    for (QPushButton* b : {BitBtnGazouLoad, BitBtnGazouClear, cxButtonRotate90, cxButtonRotate270, BitBtnGazouKensaku,
+                           BitBtnTekiyouListEdit}) {
         connect(b, &QPushButton::clicked, this, &TFormDabrena::notBuiltYet);
     }
 }
@@ -214,6 +220,51 @@ void TFormDabrena::BitBtnCalkZandakaClick()
     } catch (const db::DbError& e) {
         widgets::Dialogs::applicationError(e.message(), this);
     }
+}
+
+void TFormDabrena::BitBtnHonmonKensakuClick()
+{
+    // Its top-left corner on the main window's; modeless, it stays open.
+    FindDialogDiary->move(frameGeometry().topLeft());
+    FindDialogDiary->show();
+    FindDialogDiary->raise();
+    FindDialogDiary->activateWindow();
+}
+
+void TFormDabrena::FindDialogDiaryFind()
+{
+    db::Table& diary = *m_dm.IBTableDiary;
+    const QString text = FindDialogDiary->findText();
+    const auto direction = FindDialogDiary->down() ? diary::DiaryTextSearch::Direction::Down
+                                                   : diary::DiaryTextSearch::Direction::Up;
+    const QDate start = diary.currentRow() >= 0 ? m_dm.IBTableDiaryDATE->asDate() : QDate();
+    std::optional<diary::DiaryTextSearch::Hit> hit;
+    {
+        widgets::CursorGuard hourglass;
+        try {
+            // As the first step of a walk would: the pending edit of the day is stored.
+            m_dm.IBTableDiaryBeforeScroll(diary);
+            hit = diary::DiaryTextSearch::nearest(m_dm.IBDatabaseDabrena, start, text, direction);
+            if (hit) diary.locate(QStringLiteral("DATE"), hit->day);
+        } catch (const db::DbError& e) {
+            // Back on the day the search started from.
+            if (start.isValid() && !diary.isEditing()) diary.locate(QStringLiteral("DATE"), start);
+            widgets::Dialogs::message(widgets::MessageKind::Plain, e.message(), QMessageBox::Ok, QMessageBox::NoButton, this);
+            return;
+        }
+    }
+    if (!hit) {
+        widgets::Dialogs::information(QStringLiteral("見つかりませんでした。"), this);
+        return;
+    }
+    if (hit->field != diary::DiaryTextSearch::Field::Diary) return;
+    const qsizetype at = DBMemoDiary->toPlainText().indexOf(text);
+    if (at < 0) return;
+    QTextCursor cursor = DBMemoDiary->textCursor();
+    cursor.setPosition(static_cast<int>(at));
+    cursor.setPosition(static_cast<int>(at + text.size()), QTextCursor::KeepAnchor);
+    DBMemoDiary->setTextCursor(cursor);
+    focusIfPossible(DBMemoDiary);
 }
 
 void TFormDabrena::NKamokuSetteiClick()

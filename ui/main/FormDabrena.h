@@ -66,6 +66,8 @@ public:
     void cxGridKinsenItiranExit();
     void BitBtnCalkZandakaClick();
     void NKamokuSetteiClick();
+    void BitBtnHonmonKensakuClick();
+    void FindDialogDiaryFind();
     void fFontClick();
     void hShowHelpClick();
     void bVersionClick();
