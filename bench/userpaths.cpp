@@ -18,6 +18,9 @@
 #include "data/Schema.h"
 #include "data/StartupAborted.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FindDialog.h"
 #include "platform/widgets/NavButton.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridModel.h"
@@ -171,6 +174,16 @@ void type(QWidget* widget, const QString& text)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &release);
 }
+
+// Answers every message box with its default button at once: a search that
+// finds nothing says so, and the benchmark must not wait for a click.
+class AnsweringDialogs : public widgets::DialogService {
+public:
+    QMessageBox::StandardButton message(QWidget*, const widgets::MessageRequest&) override { return QMessageBox::Ok; }
+    QString openFileName(QWidget*, const widgets::FileRequest&) override { return {}; }
+    QString saveFileName(QWidget*, const widgets::FileRequest&) override { return {}; }
+    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+};
 
 // Per step: a figure of `steps` runs divided by their count.
 Figure perStep(Figure f, int steps)
@@ -402,6 +415,63 @@ int main(int argc, char* argv[])
         report.row(QStringLiteral("sort the cash list by description in the grid"), sortOurs, QStringLiteral("300"),
                    QStringLiteral("a plain table view sorting the prepared cells (QSortFilterProxyModel)"), sortPlain,
                    bench::rssKiB());
+        // "本文検索": a text no day holds, from the last day up through all of
+        // them; and one that a day five years back holds.
+        to(tabs, 0);
+        AnsweringDialogs answering;
+        widgets::Dialogs::setService(&answering);
+        db::Table& diaryTable = *dm->IBTableDiary;
+        const auto search = [&](const QString& text) {
+            form->FindDialogDiary->setFindText(text);
+            form->FindDialogDiary->setDown(false);
+            form->FindDialogDiaryFind();
+            settle();
+        };
+        const QDate lastDay = [&] {
+            diaryTable.last();
+            return dm->IBTableDiaryDATE->asDate();
+        }();
+        const QDate fiveYearsBack = lastDay.addYears(-5);
+        diaryTable.locate(QStringLiteral("DATE"), fiveYearsBack);
+        const QString marker = QStringLiteral("五年前の目印");
+        diaryTable.edit();
+        dm->IBTableDiaryRECEIVED->setAsString(marker);
+        diaryTable.post();
+        const Figure missOurs = measure(repeats, [&] { diaryTable.last(); }, [&] { search(QStringLiteral("どこにもない言葉")); });
+        const Figure hitOurs = measure(repeats, [&] { diaryTable.last(); }, [&] { search(marker); });
+        // The walk the search replaces: every day's three fields read in turn.
+        const auto walk = [&](const QString& text) {
+            diaryTable.disableControls();
+            diaryTable.last();
+            bool found = false;
+            while (!found && !diaryTable.bof()) {
+                diaryTable.prior();
+                found = dm->IBTableDiaryDIARY->asString().contains(text) || dm->IBTableDiaryRECEIVED->asString().contains(text)
+                        || dm->IBTableDiarySENT->asString().contains(text);
+            }
+            diaryTable.enableControls();
+        };
+        const Figure missWalk = measure(1, nullptr, [&] { walk(QStringLiteral("どこにもない言葉")); });
+        const Figure hitWalk = measure(1, nullptr, [&] { walk(marker); });
+        const auto rawQuery = [&](const QString& text) {
+            db::Statement q(dm->IBDatabaseDabrena,
+                            QStringLiteral("SELECT FIRST 1 \"DATE\" FROM JPDIARY WHERE \"DATE\" < ? AND "
+                                           "(POSITION(? IN DIARY) > 0 OR POSITION(? IN RECEIVED) > 0 OR "
+                                           "POSITION(? IN SENT) > 0) ORDER BY \"DATE\" DESC"));
+            q.select({lastDay, text, text, text}, [](db::Row&&) {});
+        };
+        const Figure missRaw = measure(repeats, nullptr, [&] { rawQuery(QStringLiteral("どこにもない言葉")); });
+        const Figure hitRaw = measure(repeats, nullptr, [&] { rawQuery(marker); });
+        widgets::Dialogs::setService(nullptr);
+        const long rssSearch = bench::rssKiB();
+        report.row(QStringLiteral("\"本文検索\" up from the last day, found nowhere"), missOurs, QStringLiteral("150"),
+                   QStringLiteral("the same query, bare"), missRaw, rssSearch);
+        report.row(QStringLiteral("\"本文検索\" up from the last day, found nowhere"), missOurs, QStringLiteral("150"),
+                   QStringLiteral("a walk over the diary table, reading each day's three fields"), missWalk, rssSearch);
+        report.row(QStringLiteral("\"本文検索\" up from the last day, found 5 years back"), hitOurs, QStringLiteral("50"),
+                   QStringLiteral("the same query, bare"), hitRaw, rssSearch);
+        report.row(QStringLiteral("\"本文検索\" up from the last day, found 5 years back"), hitOurs, QStringLiteral("50"),
+                   QStringLiteral("a walk over the diary table, reading each day's three fields"), hitWalk, rssSearch);
         stop();
     } catch (const data::StartupAborted& e) {
         QTextStream(stderr) << "failed: " << e.text() << "\n";
