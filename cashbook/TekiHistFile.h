@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace cashbook {
 
 // The description history file TekiHist.items in the data folder: one entry
@@ -21,8 +23,17 @@ public:
     // Shift_JIS become U+FFFD.
     static QStringList read(const QString& path, QString* error = nullptr);
 
+    // Writes `entries`, one a line with CR LF after each, in Shift_JIS. The
+    // list goes to a temporary file beside the old one that then replaces it,
+    // so a failed write leaves the old list as it was. An entry with a
+    // character Shift_JIS cannot hold is not written at all: false, with the
+    // reason naming the entry in `error`, and the old file untouched.
+    static bool write(const QString& path, const QStringList& entries, QString* error = nullptr);
+
     // Code page 932 to Unicode, through iconv.
     static QString decode(const QByteArray& bytes);
+    // Unicode to code page 932; empty when a character has no Shift_JIS form.
+    static std::optional<QByteArray> encode(const QString& text);
 };
 
 }  // namespace cashbook

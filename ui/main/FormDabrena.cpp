@@ -1,6 +1,8 @@
 #include "ui/main/FormDabrena.h"
 
+#include "cashbook/FormHisEdit.h"
 #include "cashbook/FormKamokuEdit.h"
+#include "cashbook/TekiHistFile.h"
 #include "cashbook/RunningBalance.h"
 #include "components/CapNavi/CaptionDBNavi.h"
 #include "diary/DiaryTextSearch.h"
@@ -11,6 +13,7 @@
 #include "platform/widgets/AppInfo.h"
 #include "platform/widgets/CursorGuard.h"
 #include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/Dialogs.h"
@@ -79,14 +82,15 @@ void TFormDabrena::bindHandlers()
     connect(bVersion, &QAction::triggered, this, &TFormDabrena::bVersionClick);
     // Commands of features still to come say so instead of doing nothing.
     connect(NKamokuSettei, &QAction::triggered, this, &TFormDabrena::NKamokuSetteiClick);
-    for (QAction* a : {NNikkiInsatu, nNikkiKinsenInsatu, nNikkiKinsenGazouInsatu, NPrintDesign, tTekiyouListEdit}) {
+    connect(tTekiyouListEdit, &QAction::triggered, this, &TFormDabrena::BitBtnTekiyouListEditClick);
+    connect(BitBtnTekiyouListEdit, &QPushButton::clicked, this, &TFormDabrena::BitBtnTekiyouListEditClick);
+    for (QAction* a : {NNikkiInsatu, nNikkiKinsenInsatu, nNikkiKinsenGazouInsatu, NPrintDesign}) {
         connect(a, &QAction::triggered, this, &TFormDabrena::notBuiltYet);
     }
     connect(BitBtnCalkZandaka, &QPushButton::clicked, this, &TFormDabrena::BitBtnCalkZandakaClick);
     connect(BitBtnHonmonKensaku, &QPushButton::clicked, this, &TFormDabrena::BitBtnHonmonKensakuClick);
     connect(FindDialogDiary, &widgets::FindDialog::find, this, &TFormDabrena::FindDialogDiaryFind);
-    for (QPushButton* b : {BitBtnGazouLoad, BitBtnGazouClear, cxButtonRotate90, cxButtonRotate270, BitBtnGazouKensaku,
-                           BitBtnTekiyouListEdit}) {
+    for (QPushButton* b : {BitBtnGazouLoad, BitBtnGazouClear, cxButtonRotate90, cxButtonRotate270, BitBtnGazouKensaku}) {
         connect(b, &QPushButton::clicked, this, &TFormDabrena::notBuiltYet);
     }
 }
@@ -265,6 +269,17 @@ void TFormDabrena::FindDialogDiaryFind()
     cursor.setPosition(static_cast<int>(at + text.size()), QTextCursor::KeepAnchor);
     DBMemoDiary->setTextCursor(cursor);
     focusIfPossible(DBMemoDiary);
+}
+
+void TFormDabrena::BitBtnTekiyouListEditClick()
+{
+    // A fresh window each time, reading the file again.
+    const auto editor =
+        std::make_unique<cashbook::TFormHisEdit>(cashbook::TekiHistFile::pathIn(data::TableDir), this);
+    if (editor->exec() != QDialog::Accepted) return;
+    widgets::DBGridColumn& tekiyou =
+        cxGridKinsen->model()->column(cxGridKinsen->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Tekiyou")));
+    tekiyou.items = editor->entries();
 }
 
 void TFormDabrena::NKamokuSetteiClick()

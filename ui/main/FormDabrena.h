@@ -66,6 +66,7 @@ public:
     void cxGridKinsenItiranExit();
     void BitBtnCalkZandakaClick();
     void NKamokuSetteiClick();
+    void BitBtnTekiyouListEditClick();
     void BitBtnHonmonKensakuClick();
     void FindDialogDiaryFind();
     void fFontClick();
