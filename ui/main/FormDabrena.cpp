@@ -287,6 +287,8 @@ void TFormDabrena::NKamokuSetteiClick()
     // A fresh window each time, gone when its modal run ends, also by an error.
     const auto editor = std::make_unique<cashbook::TFormKamokuEdit>(m_dm, this);
     editor->exec();
+    // The day's lines look their subjects up anew when painted: paint now.
+    cxGridKinsen->view()->viewport()->update();
 }
 
 void TFormDabrena::fFontClick()
