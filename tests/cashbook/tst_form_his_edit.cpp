@@ -75,6 +75,17 @@ void inEditor(Fixture& f, const std::function<void(TFormHisEdit&)>& steps)
     QVERIFY(!cashbook::FormHisEdit);
 }
 
+// A book whose list file holds `lines` when the program starts, the window shown.
+struct ListFixture : Fixture {
+    explicit ListFixture(const QStringList& lines)
+    {
+        writeList(*this, lines);
+        stop();
+        start();
+        show();
+    }
+};
+
 QStringList numbered(int count)
 {
     QStringList lines;
@@ -122,9 +133,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QStringList, expected);
         QFETCH(int, currentAfter);
-        Fixture f;
-        writeList(f, {"一", "二", "三", "四", "五"});
-        f.show();
+        ListFixture f({"一", "二", "三", "四", "五"});
         inEditor(f, [&](TFormHisEdit& editor) {
             editor.ComboGridTekiList->setCurrentCell(current, 0);
             QTest::mouseClick(editor.findChild<QToolButton*>(button), Qt::LeftButton);
@@ -136,9 +145,7 @@ private slots:
 
     void theLastRowsEdges()
     {
-        Fixture f;
-        writeList(f, numbered(50));
-        f.show();
+        ListFixture f(numbered(50));
         inEditor(f, [&](TFormHisEdit& editor) {
             editor.ComboGridTekiList->setCurrentCell(50, 0);
             QTest::mouseClick(editor.SBDown, Qt::LeftButton);
@@ -170,9 +177,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QStringList, expected);
-        Fixture f;
-        writeList(f, {"一", "二", "三", "四", "五"});
-        f.show();
+        ListFixture f({"一", "二", "三", "四", "五"});
         inEditor(f, [&](TFormHisEdit& editor) {
             QWidget* viewport = editor.ComboGridTekiList->viewport();
             const auto centre = [&](int row) { return editor.ComboGridTekiList->visualRect(editor.ComboGridTekiList->model()->index(row, 0)).center(); };
@@ -188,11 +193,7 @@ private slots:
 
     void cancelKeepsTheFileAndTheDropDown()
     {
-        Fixture f;
-        writeList(f, {"一", "二"});
-        f.stop();
-        f.start();
-        f.show();
+        ListFixture f({"一", "二"});
         const QByteArray before = fileBytes(f);
         inEditor(f, [&](TFormHisEdit& editor) {
             setRow(editor, 1, QStringLiteral("変えた"));
@@ -205,11 +206,7 @@ private slots:
 
     void sixtyLinesInFiftyOut()
     {
-        Fixture f;
-        writeList(f, numbered(60));
-        f.stop();
-        f.start();
-        f.show();
+        ListFixture f(numbered(60));
         QCOMPARE(dropDown(f).size(), 60);
         inEditor(f, [&](TFormHisEdit& editor) { QTest::mouseClick(editor.BitBtnClose, Qt::LeftButton); });
         QCOMPARE(dropDown(f), numbered(50));
@@ -226,11 +223,7 @@ private slots:
     void aListThatCannotBeStoredChangesNothing()
     {
         QFETCH(bool, fullDisk);
-        Fixture f;
-        writeList(f, {"一", "二"});
-        f.stop();
-        f.start();
-        f.show();
+        ListFixture f({"一", "二"});
         const QByteArray before = fileBytes(f);
         inEditor(f, [&](TFormHisEdit& editor) {
             setRow(editor, 2, fullDisk ? QStringLiteral("三") : QStringLiteral("鷗外の本 😀"));
