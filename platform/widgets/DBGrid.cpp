@@ -63,7 +63,12 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &DBGrid::onFocusChanged);
 }
 
-DBGrid::~DBGrid() = default;
+DBGrid::~DBGrid()
+{
+    // QWidget's destructor moves the focus away and tells the application:
+    // by then this is no DBGrid to be told any more.
+    disconnect(qApp, &QApplication::focusChanged, this, &DBGrid::onFocusChanged);
+}
 
 void DBGrid::setDataSource(db::DataSource* source)
 {

@@ -230,6 +230,18 @@ private slots:
         QToolTip::hideText();
     }
 
+    void aGridGoingAwayWithTheFocusSaysNothing()
+    {
+        Fixture f;
+        QApplication::setActiveWindow(&f.window);
+        f.view()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.view()));
+        int exits = 0;
+        connect(f.grid, &DBGrid::exited, [&] { ++exits; });
+        delete f.grid;
+        QCOMPARE(exits, 0);
+    }
+
     void currentRowFollowsBothWays()
     {
         Fixture f;
