@@ -239,6 +239,9 @@ void Table::notify(DataEvent e, Field* field)
 
 void Table::settle()
 {
+    // A detail's pending row is settled before its master moves on: when it
+    // is refused, the master stays where it is and everything still agrees.
+    settleDetails();
     if (!isEditing()) return;
     notify(DataEvent::UpdateData);
     if (!isEditing()) return;
@@ -246,6 +249,15 @@ void Table::settle()
         post();
     else
         cancel();
+}
+
+void Table::settleDetails()
+{
+    for (DataSource* source : std::vector<DataSource*>(m_sources)) {
+        for (DataLink* link : std::vector<DataLink*>(source->m_links)) {
+            if (const auto* master = dynamic_cast<const MasterLink*>(link)) master->detail().settle();
+        }
+    }
 }
 
 void Table::first()
@@ -724,6 +736,10 @@ void Table::masterChanged()
 {
     if (!isActive()) return;
     if (compareValues(masterValue(), m_loadedMasterValue) == 0) return;
+    // A master that closed or is being unbound (as when the objects go at the
+    // end) moves nothing here: a pending row is not stored from a destructor.
+    const Table* master = m_master ? m_master->dataSet() : nullptr;
+    if (!master || !master->isActive()) return;
     settle();
     readRows();
     m_cur = m_rows.empty() ? -1 : 0;

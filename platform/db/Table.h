@@ -161,6 +161,7 @@ private:
     class MasterLink : public DataLink {
     public:
         explicit MasterLink(Table& detail) : m_detail(detail) {}
+        Table& detail() const { return m_detail; }
 
     protected:
         void activeChanged() override { m_detail.masterChanged(); }
@@ -175,6 +176,8 @@ private:
     void requireActive() const;
     void requireClosed() const;
     void settle();
+    // Settles the pending rows of the tables that follow this one as details.
+    void settleDetails();
     void fire(const Event& e);
     void notify(DataEvent e, Field* field = nullptr);
     void moveToEnd(bool toFirst);

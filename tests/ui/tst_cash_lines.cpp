@@ -166,6 +166,26 @@ private slots:
         }
     }
 
+    void aLineWithoutCodeKeepsTheDayWhenTheDiaryWouldMove()
+    {
+        CashFixture f({insertDay("2026-11-30"), insertDay("2026-12-01")}, false);
+        click(f.insertButton(), widgets::NavigateBtn::Insert);
+        widgets::DBGridView* view = f.grid()->view();
+        const int in = f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Nyuukin"));
+        QVERIFY(view->model()->setData(view->currentIndex().siblingAtColumn(in), 800.0, Qt::EditRole));
+        QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Prior), Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts(), QStringList{kNoCode});
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
+        QCOMPARE(f.table().state(), db::DataSetState::Insert);
+        QCOMPARE(f.dm->FloatField1->asFloat(), 800.0);
+        // Picking another day does the same.
+        f.pick(QDate(2026, 11, 30));
+        QCOMPARE(f.dialogs.texts(), (QStringList{kNoCode, kNoCode}));
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
+    }
+
     void anUnknownCodeShowsAnEmptySubject()
     {
         CashFixture f({insertDay("2026-12-01"), QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('100', '食費')"),

@@ -111,7 +111,14 @@ void TFormDabrena::DateTimePickerDiaryCloseUp()
     db::Table& diary = *dm.IBTableDiary;
     const QDate day = DateTimePickerDiary->date();
     const QDate previous = diary.currentRow() >= 0 ? dm.IBTableDiaryDATE->asDate() : QDate();
-    if (diary.locate(QStringLiteral("DATE"), day)) return;
+    try {
+        if (diary.locate(QStringLiteral("DATE"), day)) return;
+    } catch (const db::DbError& e) {
+        // The day's pending cash line was refused: the diary stays, and so does the picker.
+        widgets::Dialogs::applicationError(e.message(), this);
+        DateTimePickerDiary->setDateQuietly(previous);
+        return;
+    }
     try {
         diary.append();
         dm.IBTableDiaryDATE->setAsDate(day);

@@ -95,6 +95,7 @@ class TstTable : public QObject {
 private slots:
     void detailFollowsMaster();
     void detailPostsPendingLineWhenMasterMoves();
+    void aRefusedDetailLineKeepsTheMasterWhereItIs();
     void lookupShowsSubjectCutToSize();
     void twoObjectsSeeEachOtherAfterRefresh();
     void refreshReReadsWhatThisConnectionChanged_data();
@@ -145,6 +146,32 @@ void TstTable::detailFollowsMaster()
 
     diary->first();
     QCOMPARE(kinsen->recordCount(), 2);
+}
+
+void TstTable::aRefusedDetailLineKeepsTheMasterWhereItIs()
+{
+    Book book;
+    auto diary = data::makeIBTableDiary(*book.database);
+    db::DataSource dsrDiary(diary.get());
+    auto kinsen = data::makeIBTableKinsen(*book.database, &dsrDiary, nullptr);
+    int masterScrolls = 0;
+    diary->afterScroll = [&](db::Table&) { ++masterScrolls; };
+    diary->open();
+    kinsen->open();
+    masterScrolls = 0;
+    kinsen->append();
+    kinsen->fieldByName(QStringLiteral("TEKIYOU"))->setAsString(QStringLiteral("コードなし"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, diary->next());
+    // Nothing moved: the day, its lines and the pending line all agree.
+    QCOMPARE(diary->fieldByName(QStringLiteral("DATE"))->asDate(), day(1));
+    QCOMPARE(masterScrolls, 0);
+    QCOMPARE(kinsen->state(), db::DataSetState::Insert);
+    QCOMPARE(kinsen->fieldByName(QStringLiteral("DATE"))->asDate(), day(1));
+    kinsen->fieldByName(QStringLiteral("CODE"))->setAsString(QStringLiteral("300"));
+    diary->next();
+    QCOMPARE(diary->fieldByName(QStringLiteral("DATE"))->asDate(), day(2));
+    QCOMPARE(count(*book.database, QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE \"DATE\" = ? AND CODE = '300'"), {day(1)}),
+             1);
 }
 
 void TstTable::detailPostsPendingLineWhenMasterMoves()
