@@ -60,6 +60,10 @@ TFormDabrena::TFormDabrena(data::TDtmDabrena& dataModule, QWidget* parent) : QMa
 
 TFormDabrena::~TFormDabrena()
 {
+    // The controls outlive this part of the window: what they report while
+    // the window goes (the focus leaving a grid, the tabs emptied) must not
+    // reach the handlers here.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     if (FormDabrena == this) FormDabrena = nullptr;
     PrevTabSheet = nullptr;
 }
