@@ -65,9 +65,11 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
 
 DBGrid::~DBGrid()
 {
-    // QWidget's destructor moves the focus away and tells the application:
-    // by then this is no DBGrid to be told any more.
+    // QWidget's destructor moves the focus away and tells the application, and
+    // deletes the view and the model, which may still report: by then this is
+    // no DBGrid to be told any more.
     disconnect(qApp, &QApplication::focusChanged, this, &DBGrid::onFocusChanged);
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 
 void DBGrid::setDataSource(db::DataSource* source)
