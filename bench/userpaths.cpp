@@ -25,6 +25,7 @@
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
+#include "tests/support/Typing.h"
 #include "ui/main/FormDabrena.h"
 
 #include <QApplication>
@@ -37,7 +38,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QTextStream>
 #include <QThread>
 
@@ -165,15 +165,6 @@ public:
 private:
     QTextStream& m_out;
 };
-
-// A key that an input method has turned into text.
-void type(QWidget* widget, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
 
 // Answers every message box with its default button at once: a search that
 // finds nothing says so, and the benchmark must not wait for a click.
@@ -303,7 +294,7 @@ int main(int argc, char* argv[])
         const Figure typed = perStep(measure(repeats, nullptr, [&] {
                                          for (int i = 0; i < kTyped; ++i) {
                                              form->DBRetEditOtenki->setFocus(Qt::TabFocusReason);
-                                             type(form->DBRetEditOtenki, QStringLiteral("晴"));
+                                             testsupport::typeText(form->DBRetEditOtenki, QStringLiteral("晴"));
                                              prior->click();
                                              settle();
                                          }

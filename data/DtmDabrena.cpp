@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace data {
 
@@ -190,16 +191,13 @@ void TDtmDabrena::IBTableDiaryBeforeScroll(db::Table&)
     // A new row that has no day yet cannot be stored: the move or cancel
     // under way drops it.
     if (isNewDiaryWithoutDate()) return;
-    if (!std::exchange(m_diaryCancelling, false)) {
-        IBTableDiary->post();
-        IBTableDiary->refresh();
-        return;
-    }
-    // The user is cancelling a new row: it is stored when it can be, and
-    // dropped when the database refuses it (its day is taken).
+    // A new row the user cancels is stored when it can be, and dropped when
+    // the database refuses it (its day is taken).
+    const bool cancelling = std::exchange(m_diaryCancelling, false);
     try {
         IBTableDiary->post();
     } catch (const db::DbError&) {
+        if (!cancelling) throw;
         return;
     }
     IBTableDiary->refresh();
@@ -229,6 +227,19 @@ bool isEmptyText(const db::Field& field)
 }
 
 const QString kPlaceholderCode = QStringLiteral("----");
+
+// Drops the pending row with nothing trying to store it on its way out.
+void dropPending(db::Table& table)
+{
+    if (!table.isEditing()) return;
+    const db::Table::Event before = std::exchange(table.beforeScroll, nullptr);
+    const db::Table::Event cancelling = std::exchange(table.beforeCancel, nullptr);
+    const auto restore = qScopeGuard([&] {
+        table.beforeScroll = before;
+        table.beforeCancel = cancelling;
+    });
+    table.cancel();
+}
 
 }  // namespace
 
@@ -260,15 +271,7 @@ bool TDtmDabrena::isNewDiaryWithoutDate() const
 
 void TDtmDabrena::CancelDiaryWithoutPosting()
 {
-    if (!IBTableDiary->isEditing()) return;
-    const db::Table::Event handler = std::exchange(IBTableDiary->beforeScroll, nullptr);
-    try {
-        IBTableDiary->cancel();
-    } catch (...) {
-        IBTableDiary->beforeScroll = handler;
-        throw;
-    }
-    IBTableDiary->beforeScroll = handler;
+    dropPending(*IBTableDiary);
 }
 
 std::vector<db::Table*> TDtmDabrena::tables() const
@@ -307,12 +310,7 @@ void TDtmDabrena::PostOrDropPending()
                 // Dropped below: nobody is there to correct it.
             }
         }
-        // Nothing may try to store the row on its way out.
-        const db::Table::Event before = std::exchange(t->beforeScroll, nullptr);
-        const db::Table::Event cancelling = std::exchange(t->beforeCancel, nullptr);
-        t->cancel();
-        t->beforeScroll = before;
-        t->beforeCancel = cancelling;
+        dropPending(*t);
     }
 }
 

@@ -311,17 +311,22 @@ void TFormDabrena::fFontClick()
     applyWindowFont();
 }
 
+void TFormDabrena::setTextColour(QWidget* widget, const QColor& colour)
+{
+    // The colour of enabled text only: disabled controls keep their grey.
+    QPalette pal = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            pal.setColor(group, role, colour);
+        }
+    }
+    widget->setPalette(pal);
+}
+
 void TFormDabrena::applyWindowFont()
 {
     setFont(WindowFont.toQFont());
-    // The colour of enabled text only: disabled controls keep their grey.
-    QPalette pal = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            pal.setColor(group, role, WindowFont.qColor());
-        }
-    }
-    setPalette(pal);
+    setTextColour(this, WindowFont.qColor());
     // Labels placed by position grow with their text, as auto-sized labels do.
     for (QLabel* label : findChildren<QLabel*>()) {
         if (label->parentWidget() && !label->parentWidget()->layout()) label->adjustSize();

@@ -168,6 +168,8 @@ private:
     void buildMenus();
     void bindHandlers();
     void applyWindowFont();
+    static void setTextColour(QWidget* widget, const QColor& colour);
+    static void keepOwnFont(QWidget* widget);
     void saveSettings();
     void applyHighSpeed();
     void loadDescriptionList();

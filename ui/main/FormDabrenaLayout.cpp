@@ -63,26 +63,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
-// A control that keeps its own font, "Meiryo UI" 13 black, whatever the
-// window's font becomes: every attribute and the text colour set on it.
-void keepOwnFont(QWidget* widget)
-{
-    QFont font(QStringLiteral("Meiryo UI"));
-    font.setPixelSize(13);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    widget->setFont(font);
-    QPalette pal = widget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            pal.setColor(group, role, Qt::black);
-        }
-    }
-    widget->setPalette(pal);
-}
-
 QSplitter* splitter(Qt::Orientation orientation, const QString& name)
 {
     auto* s = new widgets::ColorSplitter(orientation, QColor(192, 192, 192));
@@ -148,6 +128,20 @@ widgets::DBGrid* grid(QWidget* parent, const QString& name, db::DataSource* sour
 }
 
 }  // namespace
+
+void TFormDabrena::keepOwnFont(QWidget* widget)
+{
+    // "Meiryo UI" 13 black, whatever the window's font becomes: every
+    // attribute and the text colour set on the control itself.
+    QFont font(QStringLiteral("Meiryo UI"));
+    font.setPixelSize(13);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    widget->setFont(font);
+    setTextColour(widget, Qt::black);
+}
 
 void TFormDabrena::buildLayout()
 {
