@@ -10,6 +10,17 @@ namespace db {
 
 using fb::Ptr;
 
+namespace {
+
+// "host:/path" or "host/port:/path"; a local path has no colon before its first slash.
+bool namesServer(const QString& name)
+{
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon > 1 && (name.indexOf(QLatin1Char('/')) < 0 || colon < name.indexOf(QLatin1Char('/')));
+}
+
+}  // namespace
+
 Database::Database() = default;
 
 Database::~Database()
@@ -44,6 +55,14 @@ void Database::attach(const ConnectionParams& params, bool create, int pageSize,
         dpb->insertString(&st, isc_dpb_lc_ctype, params.charset.toUtf8().constData());
         // File names travel as UTF-8 whatever the system code page.
         dpb->insertTag(&st, isc_dpb_utf8_filename);
+        // In the engine of our own process, old record versions are collected
+        // by its collector thread alone. Statements that collect what they meet
+        // made each rewrite of every cash balance wait on a disk sync per line
+        // whose old version lay on another page (5 s instead of 1.3 for 110,000
+        // lines), and a reader collecting beside the thread contended with it
+        // (2 s instead of 0.1). A server keeps its own setting.
+        if (!namesServer(params.database))
+            dpb->insertString(&st, isc_dpb_config, "GCPolicy = background");
         if (create) {
             dpb->insertInt(&st, isc_dpb_page_size, pageSize);
             dpb->insertString(&st, isc_dpb_set_db_charset, charset.toUtf8().constData());
@@ -121,10 +140,7 @@ void Database::noteChange(const QString& table)
 
 bool Database::sharedServer() const
 {
-    // "host:/path" or "host/port:/path"; a local path has no colon before its first slash.
-    const QString& name = m_params.database;
-    const qsizetype colon = name.indexOf(QLatin1Char(':'));
-    return colon > 1 && (name.indexOf(QLatin1Char('/')) < 0 || colon < name.indexOf(QLatin1Char('/')));
+    return namesServer(m_params.database);
 }
 
 QByteArray Database::readBlob(BlobRef ref)

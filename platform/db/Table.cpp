@@ -10,6 +10,10 @@ namespace db {
 
 namespace {
 
+// Below this many growing rows the pages they fill are too few to be worth a
+// read of the whole table (about ten pages of short rows).
+constexpr std::ptrdiff_t kSpreadGrowthFrom = 1000;
+
 QString quote(const QString& identifier)
 {
     return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -522,20 +526,49 @@ int Table::writeValues(const Field& field, const std::vector<std::pair<int, Valu
     int done = 0;
     const auto finish = [&] {
         if (done > 0) {
-            m_database.transaction().commitRetaining();
+            // Not retained: a retained transaction keeps every old version it
+            // replaced from being collected, and the next pass would meet them.
+            m_database.transaction().commit();
             // Our rows hold what was written: nothing else changed them.
             if (wasCurrent) m_readChangeCount = m_database.changeCount(m_tableName);
             m_lookupIndex.clear();
             notify(DataEvent::DataSetChanged);
         }
     };
-    try {
-        for (const auto& [row, value] : values) {
+    // A row that held no value grows when it gets one. Written in one round,
+    // the engine keeps each row's old version on the row's own page while there
+    // is room, the page fills, and the rows written after that no longer fit:
+    // they are split over two pages for good, and every later write to them
+    // makes the engine write several pages in a forced order, each with a disk
+    // sync (seconds on a large table). So when many rows grow, every other one
+    // is written first, made durable, the old versions that round left are
+    // collected by reading the table, and the rest follow into the room it freed.
+    const int col = 1 + field.column();
+    const auto grows = [&](const std::pair<int, Value>& v) {
+        return v.first >= 0 && v.first < recordCount() && isNull(m_rows[v.first][col]) && !isNull(v.second);
+    };
+    const bool spread = std::count_if(values.begin(), values.end(), grows) >= kSpreadGrowthFrom;
+    const auto write = [&](std::size_t from, std::size_t step) {
+        for (std::size_t i = from; i < values.size(); i += step) {
+            const auto& [row, value] = values[i];
             if (row < 0 || row >= recordCount() || isNewRow(row)) continue;
             update.execute({value, m_rows[row].front()});
-            m_rows[row][1 + field.column()] = value;
+            m_rows[row][col] = value;
             ++done;
-            if (progress && !progress(done)) break;
+            if (progress && !progress(done)) return false;
+        }
+        return true;
+    };
+    try {
+        if (!spread) {
+            write(0, 1);
+        } else if (write(0, 2)) {
+            // A full commit: a retained transaction would keep those old versions alive.
+            m_database.transaction().commit();
+            statement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL")
+                          .arg(quote(m_tableName), quote(field.fieldName())))
+                .execute();
+            write(1, 2);
         }
     } catch (...) {
         finish();

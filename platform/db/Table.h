@@ -97,10 +97,12 @@ public:
 
     // Stores `values` (row index, new value) into `field` of those rows, in the
     // database and in the rows held, without moving the cursor or running row
-    // events: one prepared UPDATE a row, all made durable together at the end.
-    // `progress` is told how many are done and may say stop. When a row fails,
-    // the rows before it stay written and the error is thrown. Bound controls
-    // are told once, at the end. The table must be browsing.
+    // events: one prepared UPDATE a row, made durable at the end. When many rows
+    // get a value where they held none, every other row is written first and
+    // made durable, then the rest. `progress` is told how many are done and may
+    // say stop. When a row fails, the rows written before it stay written and the
+    // error is thrown. Bound controls are told once, at the end. The table must
+    // be browsing.
     int writeValues(const Field& field, const std::vector<std::pair<int, Value>>& values,
                     const std::function<bool(int done)>& progress = {});
 

@@ -10,7 +10,9 @@ class Database;
 
 // The connection's one transaction: read committed, record versions, no wait.
 // It starts on first use; each change the tables post is made durable at once
-// with commit-retaining, and closing the connection commits.
+// with commit-retaining, a write of many rows ends it with a full commit (a
+// retained transaction keeps the old versions of what it replaced from being
+// collected), and closing the connection commits.
 class Transaction {
 public:
     explicit Transaction(Database& database);

@@ -4,6 +4,8 @@
 #include "tests/support/TempDatabase.h"
 
 #include <QProcess>
+
+#include <optional>
 #include <QTest>
 
 namespace {
@@ -35,14 +37,23 @@ class TestRunningBalance : public QObject {
     Q_OBJECT
 
 private slots:
+    void balancesInDateOrderAndOnlyChangesAreWritten_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("a few lines, written in one round") << 500;
+        // So many empty balances are written every other line first.
+        QTest::newRow("many empty balances, written in two rounds") << 2501;
+    }
+
     void balancesInDateOrderAndOnlyChangesAreWritten()
     {
+        QFETCH(int, lines);
         testsupport::TempDatabase file;
         auto database = file.connect();
-        fill(*database, 500);
+        fill(*database, lines);
         auto cash = data::makeIBTableKinsenItiran(*database, nullptr);
         cash->open();
-        QCOMPARE(cashbook::RunningBalance::recompute(*cash), 500);
+        QCOMPARE(cashbook::RunningBalance::recompute(*cash), lines);
         // Every balance is the sum of the lines up to it in the table's order.
         long double total = 0;
         for (int r = 0; r < cash->recordCount(); ++r) {
@@ -57,8 +68,10 @@ private slots:
         // What was held is what was stored.
         auto fresh = data::makeIBTableKinsenItiran(*database, nullptr);
         fresh->open();
-        QCOMPARE(std::get<double>(fresh->valueAt(499, *fresh->fieldByName(QStringLiteral("ZANDAKA")))),
-                 static_cast<double>(total));
+        for (int r = 0; r < lines; ++r) {
+            QCOMPARE(std::get<double>(fresh->valueAt(r, *fresh->fieldByName(QStringLiteral("ZANDAKA")))),
+                     std::get<double>(cash->valueAt(r, *cash->fieldByName(QStringLiteral("ZANDAKA")))));
+        }
         // Nothing changed: nothing written. One line changed: it and those after it.
         QCOMPARE(cashbook::RunningBalance::recompute(*cash), 0);
         cash->first();
@@ -66,11 +79,22 @@ private slots:
         cash->edit();
         cash->fieldByName(QStringLiteral("SHUKKIN"))->setAsFloat(123456);
         cash->post();
-        QCOMPARE(cashbook::RunningBalance::recompute(*cash), 499);
+        QCOMPARE(cashbook::RunningBalance::recompute(*cash), lines - 1);
+    }
+
+    void aKilledPassLosesNoAmount_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("firstRoundKept");
+        // 4,000 empty balances are written in two rounds, every other line first.
+        QTest::newRow("killed in the first round") << 25 << false;
+        QTest::newRow("killed in the second round") << 75 << true;
     }
 
     void aKilledPassLosesNoAmount()
     {
+        QFETCH(int, percent);
+        QFETCH(bool, firstRoundKept);
         testsupport::TempDatabase file;
         QList<double> in, out;
         {
@@ -80,7 +104,7 @@ private slots:
             out = column(*database, "SELECT SHUKKIN FROM KINSEN ORDER BY RDB$DB_KEY");
         }
         QProcess helper;
-        helper.start(QStringLiteral(DB_HELPER), {QStringLiteral("balance"), file.path()});
+        helper.start(QStringLiteral(DB_HELPER), {QStringLiteral("balance"), file.path(), QString::number(percent)});
         QVERIFY(helper.waitForReadyRead(60000));
         QCOMPARE(helper.readLine().trimmed(), QByteArray("writing"));
         helper.kill();
@@ -89,8 +113,22 @@ private slots:
         auto database = file.connect();
         QCOMPARE(column(*database, "SELECT NYUUKIN FROM KINSEN ORDER BY RDB$DB_KEY"), in);
         QCOMPARE(column(*database, "SELECT SHUKKIN FROM KINSEN ORDER BY RDB$DB_KEY"), out);
-        // The pass is one transaction: none of its balances survived it.
-        QCOMPARE(column(*database, "SELECT COUNT(*) FROM KINSEN WHERE ZANDAKA IS NOT NULL"), QList<double>{0});
+        // A round is one transaction: the first one's balances survive whole
+        // once it is done, the one cut short leaves none.
+        QCOMPARE(column(*database, "SELECT COUNT(*) FROM KINSEN WHERE ZANDAKA IS NOT NULL"),
+                 QList<double>{firstRoundKept ? 2000.0 : 0.0});
+        // And what survived is right.
+        auto cash = data::makeIBTableKinsenItiran(*database, nullptr);
+        cash->open();
+        const auto stored = [&](int r, const char* name) {
+            const db::Value v = cash->valueAt(r, *cash->fieldByName(QString::fromLatin1(name)));
+            return std::holds_alternative<double>(v) ? std::optional<double>(std::get<double>(v)) : std::nullopt;
+        };
+        long double total = 0;
+        for (int r = 0; r < cash->recordCount(); ++r) {
+            total = (total + stored(r, "NYUUKIN").value_or(0)) - stored(r, "SHUKKIN").value_or(0);
+            if (const auto balance = stored(r, "ZANDAKA")) QCOMPARE(*balance, static_cast<double>(total));
+        }
     }
 };
 

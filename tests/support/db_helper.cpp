@@ -3,9 +3,9 @@
 //                             anything, as a program killed by a power cut would;
 //   db_helper hold DATABASE   says "ready" and keeps the database attached until
 //                             its standard input closes;
-//   db_helper balance DATABASE  recomputes the running balance of the cash
-//                             list, says "writing" halfway through the writes
-//                             and waits there to be killed.
+//   db_helper balance DATABASE PERCENT  recomputes the running balance of the
+//                             cash list, says "writing" when PERCENT of the
+//                             writes are done and waits there to be killed.
 
 #include "cashbook/RunningBalance.h"
 #include "platform/db/Database.h"
@@ -20,7 +20,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) return 2;
+    if (argc < 3) return 2;
     const std::string mode = argv[1];
     try {
         db::Database database;
@@ -41,8 +41,9 @@ int main(int argc, char* argv[])
         if (mode == "balance") {
             auto cash = data::makeIBTableKinsenItiran(database, nullptr);
             cash->open();
-            cashbook::RunningBalance::recompute(*cash, [](int written, int total) {
-                if (written == total / 2) {
+            const int percent = argc > 3 ? std::atoi(argv[3]) : 50;
+            cashbook::RunningBalance::recompute(*cash, [&](int written, int total) {
+                if (written == total * percent / 100) {
                     std::cout << "writing" << std::endl;
                     std::string line;
                     std::getline(std::cin, line);
