@@ -12,6 +12,13 @@ Display* display(void* d)
     return static_cast<Display*>(d);
 }
 
+// A window of the program may go between listing and asking about it; Xlib's
+// own handler would end the benchmark there and leave its Xvfb running.
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 }  // namespace
 
 VirtualScreen::VirtualScreen()
@@ -22,6 +29,7 @@ VirtualScreen::VirtualScreen()
     if (!m_xvfb.waitForReadyRead(10000)) return;
     m_name = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readAllStandardOutput()).trimmed();
     m_display = XOpenDisplay(m_name.toLatin1().constData());
+    XSetErrorHandler(ignoreError);
 }
 
 VirtualScreen::~VirtualScreen()
