@@ -1,0 +1,142 @@
+#include "platform/imaging/Picture.h"
+
+#include "platform/imaging/ImagingError.h"
+#include "platform/imaging/JpegCodec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTransform>
+
+namespace imaging {
+
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024.0 * 1024.0), 'f', 0);
+}
+
+void checkPixels(QSize size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        throw ImagingError(QStringLiteral("画像の大きさが読み取れません。ファイルが壊れている可能性があります。"));
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > Picture::kMaxPixels)
+        throw ImagingError(QStringLiteral("画像が大きすぎます（%1 × %2 ピクセル）。読み込めるのは 1 億 5 千万画素までです。")
+                               .arg(size.width())
+                               .arg(size.height()));
+}
+
+QImageIOHandler::Transformations orientation(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.transformation();
+}
+
+QImage upright(QImage image, QImageIOHandler::Transformations t)
+{
+    if (t == QImageIOHandler::TransformationNone) return image;
+    if (t == QImageIOHandler::TransformationRotate270) return Picture::turned(image, false);
+    image = image.mirrored(t & QImageIOHandler::TransformationMirror, t & QImageIOHandler::TransformationFlip);
+    if (t & QImageIOHandler::TransformationRotate90) image = Picture::turned(image, true);
+    return image;
+}
+
+}  // namespace
+
+QByteArray Picture::readFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) throw ImagingError(QStringLiteral("ファイル %1 が見つかりません。").arg(path));
+    if (info.size() == 0) throw ImagingError(QStringLiteral("ファイル %1 は空です。").arg(path));
+    if (info.size() > kMaxFileBytes)
+        throw ImagingError(QStringLiteral("ファイルが大きすぎます（%1 MB）。読み込めるのは %2 MB までです。")
+                               .arg(megabytes(info.size()), megabytes(kMaxFileBytes)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw ImagingError(QStringLiteral("ファイル %1 を開けません。").arg(path));
+    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw ImagingError(QStringLiteral("ファイル %1 を読めません（%2）。").arg(path, file.errorString()));
+    if (bytes.size() > kMaxFileBytes)
+        throw ImagingError(QStringLiteral("ファイルが大きすぎます。読み込めるのは %1 MB までです。").arg(megabytes(kMaxFileBytes)));
+    return bytes;
+}
+
+QByteArray Picture::formatForFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return "JPEG";
+    if (suffix == QLatin1String("png")) return "PNG";
+    if (suffix == QLatin1String("gif")) return "GIF";
+    if (suffix == QLatin1String("bmp")) return "BMP";
+    if (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff")) return "TIFF";
+    if (suffix == QLatin1String("ico")) return "ICO";
+    if (suffix == QLatin1String("emf") || suffix == QLatin1String("wmf"))
+        throw ImagingError(QStringLiteral("メタファイル（EMF、WMF）はこのプログラムでは読み込めません。"));
+    throw ImagingError(QStringLiteral("この種類のファイル（.%1）は画像として読み込めません。").arg(suffix));
+}
+
+QByteArray Picture::formatOf(const QByteArray& bytes)
+{
+    if (JpegCodec::isJpeg(bytes)) return "JPEG";
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader::imageFormat(&buffer).toUpper();
+}
+
+QImage Picture::decode(const QByteArray& bytes, const QByteArray& format, QSize atLeast)
+{
+    if (bytes.isEmpty()) throw ImagingError(QStringLiteral("画像のデータが空です。"));
+    if (bytes.size() > kMaxFileBytes)
+        throw ImagingError(QStringLiteral("画像のデータが大きすぎます。読み込めるのは %1 MB までです。").arg(megabytes(kMaxFileBytes)));
+    const QByteArray kind = format.isEmpty() ? formatOf(bytes) : format.toUpper();
+    const QImageIOHandler::Transformations t = orientation(bytes);
+    if (kind == "JPEG") {
+        if (!JpegCodec::isJpeg(bytes)) throw ImagingError(QStringLiteral("JPEG ファイルではありません。"));
+        checkPixels(JpegCodec::size(bytes));
+        // The box is upright; a picture stored on its side covers it turned.
+        if (t & QImageIOHandler::TransformationRotate90) atLeast.transpose();
+        return upright(JpegCodec::decode(bytes, atLeast), t);
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, kind);
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        throw ImagingError(QStringLiteral("%1 の画像として読めません。ファイルが壊れている可能性があります。")
+                               .arg(QString::fromLatin1(kind.isEmpty() ? QByteArray("既知の形式") : kind)));
+    checkPixels(reader.size());
+    // Our own limit is checked above; Qt's smaller default would refuse less.
+    reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)) + 1);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw ImagingError(QStringLiteral("画像を読めません（%1）。ファイルが壊れている可能性があります。").arg(reader.errorString()));
+    return upright(std::move(image), t);
+}
+
+bool Picture::needsTurning(const QByteArray& bytes)
+{
+    return orientation(bytes) != QImageIOHandler::TransformationNone;
+}
+
+QImage Picture::scaledToWidth(const QImage& image, int width)
+{
+    if (width <= 0 || image.width() <= width) return image;
+    // In 64 bits: a very tall picture must not wrap round.
+    const int height = static_cast<int>(qint64(image.height()) * width / image.width());
+    return image.scaled(width, std::max(height, 1), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QImage Picture::turned(const QImage& image, bool clockwise)
+{
+    return image.transformed(QTransform().rotate(clockwise ? 90 : 270), Qt::FastTransformation);
+}
+
+}  // namespace imaging

@@ -1,0 +1,241 @@
+#include "platform/imaging/ImagingError.h"
+#include "platform/imaging/JpegCodec.h"
+#include "platform/imaging/Picture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using imaging::ImagingError;
+using imaging::JpegCodec;
+using imaging::Picture;
+
+namespace {
+
+// A picture whose every pixel tells where it came from.
+QImage pattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 255 / std::max(1, w - 1), y * 255 / std::max(1, h - 1), 128));
+    return image;
+}
+
+// Four blocks of clear colours, so a turned or mirrored picture shows where each went.
+QImage quadrants(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, x < w / 2 ? (y < h / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                           : (y < h / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(image);
+    return bytes;
+}
+
+// The JPEG with an EXIF block saying how a camera held it (6: turn clockwise to view).
+QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation)
+{
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    tiff += QByteArray("\x01\0", 2);                                   // one entry
+    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8);                 // Orientation, SHORT, 1
+    tiff += char(orientation & 0xFF);
+    tiff += QByteArray("\0\0\0", 3);
+    tiff += QByteArray("\0\0\0\0", 4);                                 // no next directory
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    const quint16 length = qToBigEndian<quint16>(static_cast<quint16>(payload.size() + 2));
+    segment += QByteArray(reinterpret_cast<const char*>(&length), 2) + payload;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 && std::abs(qBlue(a) - qBlue(b)) < 40;
+}
+
+}  // namespace
+
+class TestPicture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scalingKeepsProportionsAndNeverEnlarges_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("400 x 300 to 100") << QSize(400, 300) << 100 << QSize(100, 75);
+        QTest::newRow("300 x 200 to 100, height truncated") << QSize(300, 200) << 100 << QSize(100, 66);
+        QTest::newRow("as wide as the width") << QSize(100, 40) << 100 << QSize(100, 40);
+        QTest::newRow("tall and narrow, not scaled") << QSize(50, 5000) << 100 << QSize(50, 5000);
+    }
+
+    void scalingKeepsProportionsAndNeverEnlarges()
+    {
+        QFETCH(QSize, source);
+        QFETCH(int, width);
+        QFETCH(QSize, expected);
+        QCOMPARE(Picture::scaledToWidth(pattern(source.width(), source.height()), width).size(), expected);
+    }
+
+    void scalingSamplesPixelsWithoutAveraging()
+    {
+        // Columns of black and white: nearest-neighbour keeps pure black and white.
+        QImage stripes(400, 10, QImage::Format_RGB888);
+        for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 10; ++y) stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        const QImage scaled = Picture::scaledToWidth(stripes, 100);
+        for (int x = 0; x < scaled.width(); ++x) QVERIFY(qGray(scaled.pixel(x, 0)) == 0 || qGray(scaled.pixel(x, 0)) == 255);
+    }
+
+    void aQuarterTurnMovesEveryPixel()
+    {
+        QImage source(4, 2, QImage::Format_RGB888);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) source.setPixel(x, y, qRgb(x * 50, y * 100, 7));
+        const QImage right = Picture::turned(source, true);
+        QCOMPARE(right.size(), QSize(2, 4));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) QCOMPARE(right.pixel(2 - 1 - y, x), source.pixel(x, y));
+        const QImage left = Picture::turned(source, false);
+        QCOMPARE(left.size(), QSize(2, 4));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) QCOMPARE(left.pixel(y, 4 - 1 - x), source.pixel(x, y));
+        // The corners the user sees move as a turn moves them.
+        QCOMPARE(right.pixel(1, 0), source.pixel(0, 0));
+        QCOMPARE(right.pixel(0, 0), source.pixel(0, 1));
+        QCOMPARE(left.pixel(0, 3), source.pixel(0, 0));
+        QCOMPARE(left.pixel(0, 0), source.pixel(3, 0));
+        QCOMPARE(Picture::turned(right, false), source);
+    }
+
+    void jpegIsWrittenBaselineInColourAndReadBack()
+    {
+        const QByteArray jpeg = JpegCodec::encode(quadrants(64, 48));
+        QVERIFY(JpegCodec::isJpeg(jpeg));
+        QVERIFY(jpeg.contains(QByteArray("\xFF\xC0", 2)));   // baseline frame
+        QVERIFY(!jpeg.contains(QByteArray("\xFF\xC2", 2)));  // not progressive
+        const QImage back = Picture::decode(jpeg);
+        QCOMPARE(back.size(), QSize(64, 48));
+        QVERIFY(near(back.pixel(5, 5), qRgb(255, 0, 0)));
+        QVERIFY(near(back.pixel(60, 40), qRgb(255, 255, 0)));
+    }
+
+    void aBigJpegIsDecodedAtASmallerScaleStillCoveringTheBox()
+    {
+        const QByteArray jpeg = JpegCodec::encode(pattern(800, 600));
+        const QImage shown = Picture::decode(jpeg, {}, QSize(150, 100));
+        QVERIFY(shown.width() >= 150 && shown.height() >= 100);
+        QVERIFY(shown.width() < 800);
+    }
+
+    void fourLosslessTurnsGiveTheSameBytes()
+    {
+        const QByteArray jpeg = JpegCodec::encode(quadrants(64, 32));
+        QByteArray bytes = jpeg;
+        for (int i = 0; i < 4; ++i) {
+            const auto next = JpegCodec::turnLosslessly(bytes, JpegCodec::Turn::Clockwise);
+            QVERIFY(next);
+            bytes = *next;
+            if (i == 0) {
+                QCOMPARE(JpegCodec::size(bytes), QSize(32, 64));
+                // The red quarter, top left, is now top right.
+                QVERIFY(near(Picture::decode(bytes).pixel(28, 4), qRgb(255, 0, 0)));
+            }
+        }
+        QCOMPARE(bytes, jpeg);
+        // An edge that is not a whole block cannot be turned without loss.
+        QVERIFY(!JpegCodec::turnLosslessly(JpegCodec::encode(quadrants(65, 33)), JpegCodec::Turn::Clockwise));
+    }
+
+    void aPhotoWithAnOrientationIsUpright_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRgb>("topLeft");
+        QTest::newRow("1: as stored") << 1 << QSize(64, 32) << qRgb(255, 0, 0);
+        QTest::newRow("6: held turned left") << 6 << QSize(32, 64) << qRgb(0, 255, 0);
+        QTest::newRow("8: held turned right") << 8 << QSize(32, 64) << qRgb(0, 0, 255);
+        QTest::newRow("3: upside down") << 3 << QSize(64, 32) << qRgb(255, 255, 0);
+    }
+
+    void aPhotoWithAnOrientationIsUpright()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        QFETCH(QRgb, topLeft);
+        const QByteArray photo = withOrientation(JpegCodec::encode(quadrants(64, 32)), static_cast<quint16>(orientation));
+        QCOMPARE(Picture::needsTurning(photo), orientation != 1);
+        const QImage shown = Picture::decode(photo);
+        QCOMPARE(shown.size(), size);
+        QVERIFY(near(shown.pixel(2, 2), topLeft));
+        // Asked for at a size, it covers the upright box.
+        const QImage small = Picture::decode(photo, {}, size / 4);
+        QVERIFY(small.width() >= size.width() / 4 && small.height() >= size.height() / 4);
+    }
+
+    void otherKindsAreReadByQt()
+    {
+        const QImage png = Picture::decode(encoded(quadrants(20, 10), "PNG"), "PNG");
+        QCOMPARE(png.size(), QSize(20, 10));
+        QCOMPARE(QColor(png.pixel(15, 8)), QColor(255, 255, 0));
+        QCOMPARE(Picture::formatOf(encoded(quadrants(20, 10), "BMP")), QByteArray("BMP"));
+    }
+
+    void hostileFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("says");
+        const QByteArray jpeg = JpegCodec::encode(pattern(200, 100));
+        QByteArray huge = jpeg;
+        // The frame header claims 65000 x 65000 pixels.
+        const qsizetype sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
+        huge[sof + 5] = char(0xFD);
+        huge[sof + 6] = char(0xE8);
+        huge[sof + 7] = char(0xFD);
+        huge[sof + 8] = char(0xE8);
+        QTest::newRow("a header claiming 65000 x 65000") << "huge.jpg" << huge << "大きすぎます";
+        QTest::newRow("a cut-off JPEG") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << "途中で切れている";
+        QTest::newRow("text named .jpg") << "text.jpg" << QByteArray("これは画像ではありません\n") << "JPEG ファイルではありません";
+        QTest::newRow("an empty file") << "empty.jpg" << QByteArray() << "空です";
+        QTest::newRow("a damaged PNG") << "bad.png" << encoded(pattern(50, 50), "PNG").left(60) << "壊れている";
+        QTest::newRow("a metafile") << "drawing.emf" << QByteArray("\x01\0\0\0", 4) << "メタファイル";
+        QTest::newRow("an unknown kind") << "notes.txt" << QByteArray("abc") << "読み込めません";
+    }
+
+    void hostileFilesAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        try {
+            Picture::decode(Picture::readFile(path), Picture::formatForFile(path));
+            QFAIL("no error");
+        } catch (const ImagingError& e) {
+            QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+        }
+    }
+};
+
+QTEST_MAIN(TestPicture)
+#include "tst_picture.moc"
