@@ -3,6 +3,9 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
+#include "platform/imaging/ImagingError.h"
+#include "platform/imaging/JpegCodec.h"
+#include "platform/imaging/Picture.h"
 #include "platform/widgets/Dialogs.h"
 
 #include <QApplication>
@@ -48,9 +51,36 @@ void DBImage::setDataField(const QString& name)
 void DBImage::showField()
 {
     const db::Field* f = m_link.field();
-    m_picture = f && !f->isNull() ? QImage::fromData(f->asBytes()) : QImage();
+    m_bytes = f && !f->isNull() ? f->asBytes() : QByteArray();
+    decode();
     updateActions();
     update();
+}
+
+QSize DBImage::box() const
+{
+    return contentsRect().size() * devicePixelRatio();
+}
+
+void DBImage::decode()
+{
+    m_picture = QImage();
+    m_error.clear();
+    m_decodedFor = box();
+    if (m_bytes.isEmpty()) return;
+    try {
+        // Decoded no larger than the control needs: a big photo shows at once.
+        m_picture = imaging::Picture::decode(m_bytes, {}, m_decodedFor);
+    } catch (const imaging::ImagingError& e) {
+        m_error = e.message();
+    }
+}
+
+void DBImage::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    const QSize now = box();
+    if (!m_picture.isNull() && (now.width() > m_decodedFor.width() || now.height() > m_decodedFor.height())) decode();
 }
 
 void DBImage::updateActions()
@@ -90,11 +120,18 @@ void DBImage::pasteFromClipboard()
 {
     const QImage image = QApplication::clipboard()->image();
     if (image.isNull()) return;
+    if (m_format == "JPEG") {
+        try {
+            store(imaging::JpegCodec::encode(image));
+        } catch (const imaging::ImagingError& e) {
+            Dialogs::applicationError(e.message(), this);
+        }
+        return;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, m_format);
-    writer.setQuality(90);
     if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) return;
     store(bytes);
 }
@@ -120,6 +157,11 @@ void DBImage::saveAs()
 void DBImage::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
+    if (!m_error.isEmpty()) {
+        QPainter p(this);
+        p.drawText(contentsRect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, m_error);
+        return;
+    }
     if (m_picture.isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

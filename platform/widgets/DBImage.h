@@ -27,8 +27,11 @@ public:
     void setDataField(const QString& name);
     db::Field* field() const { return m_link.field(); }
 
-    // The picture as shown (null when the field is empty or not a picture).
+    // The picture as shown, upright, decoded no larger than the control needs
+    // (null when the field is empty or not a picture).
     QImage picture() const { return m_picture; }
+    // Why a stored picture is not shown (empty when it is, or there is none).
+    QString pictureError() const { return m_error; }
     // The format a pasted picture is stored in ("JPEG", "PNG" ...).
     void setGraphicFormat(const QByteArray& format) { m_format = format; }
 
@@ -44,17 +47,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void showField();
+    void decode();
+    QSize box() const;
     void updateActions();
     void store(const QByteArray& bytes);
 
     FieldDataLink m_link;
+    QByteArray m_bytes;
     QImage m_picture;
+    QSize m_decodedFor;
+    QString m_error;
     QByteArray m_format = "JPEG";
     QMenu* m_menu = nullptr;
 };

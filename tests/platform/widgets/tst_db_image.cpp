@@ -77,6 +77,30 @@ private slots:
         QVERIFY(f.action("Paste")->isEnabled());
     }
 
+    void aBigPhotoIsDecodedAtTheSizeShownAndADamagedOneIsToldNotShown()
+    {
+        Fixture f;
+        f.diary->last();
+        f.diary->edit();
+        f.picture()->setAsBytes(encoded(Qt::green, "JPEG", {2000, 1500}));
+        QVERIFY(f.image.picture().width() < 2000);
+        QVERIFY(f.image.picture().width() >= f.image.contentsRect().width());
+        QVERIFY(near(f.image.picture().pixelColor(3, 3), Qt::green));
+        // Made larger, the control asks for more of the picture.
+        f.image.show();
+        f.image.resize(1000, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.image));
+        QVERIFY(f.image.picture().width() >= f.image.contentsRect().width());
+
+        const QByteArray jpeg = encoded(Qt::green, "JPEG", {400, 300});
+        f.picture()->setAsBytes(jpeg.left(jpeg.size() / 2));
+        QVERIFY(f.image.picture().isNull());
+        QVERIFY(!f.image.pictureError().isEmpty());
+        QVERIFY(!f.image.grab().isNull());
+        f.diary->cancel();
+        QVERIFY(f.image.pictureError().isEmpty());
+    }
+
     void copyPasteAndDelete()
     {
         Fixture f;
