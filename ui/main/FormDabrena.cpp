@@ -1,4 +1,7 @@
 #include "ui/main/FormDabrena.h"
+#include "diary/FormGazouSize.h"
+#include "diary/PictureLoad.h"
+#include "platform/imaging/ImagingError.h"
 
 #include "cashbook/FormHisEdit.h"
 #include "cashbook/FormKamokuEdit.h"
@@ -12,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/widgets/AppInfo.h"
 #include "platform/widgets/CursorGuard.h"
+#include "platform/widgets/DBImage.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
@@ -94,7 +98,13 @@ void TFormDabrena::bindHandlers()
     connect(BitBtnCalkZandaka, &QPushButton::clicked, this, &TFormDabrena::BitBtnCalkZandakaClick);
     connect(BitBtnHonmonKensaku, &QPushButton::clicked, this, &TFormDabrena::BitBtnHonmonKensakuClick);
     connect(FindDialogDiary, &widgets::FindDialog::find, this, &TFormDabrena::FindDialogDiaryFind);
-    for (QPushButton* b : {BitBtnGazouLoad, BitBtnGazouClear, cxButtonRotate90, cxButtonRotate270, BitBtnGazouKensaku}) {
+    connect(BitBtnGazouLoad, &QPushButton::clicked, this, [this] { BitBtnGazouLoadClick(BitBtnGazouLoad); });
+    connect(BitBtnGazouClear, &QPushButton::clicked, this, &TFormDabrena::BitBtnGazouClearClick);
+    cxDBImageGazou->onFilesDropped = [this](const QStringList& paths) {
+        SrcImageFilename = paths.first();
+        BitBtnGazouLoadClick(cxDBImageGazou);
+    };
+    for (QPushButton* b : {cxButtonRotate90, cxButtonRotate270, BitBtnGazouKensaku}) {
         connect(b, &QPushButton::clicked, this, &TFormDabrena::notBuiltYet);
     }
 }
@@ -231,6 +241,35 @@ void TFormDabrena::BitBtnCalkZandakaClick()
                 progress.setValue(written);
             }
             return true;
+        });
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+    }
+}
+
+void TFormDabrena::BitBtnGazouLoadClick(QObject* sender)
+{
+    if (sender == BitBtnGazouLoad) {
+        const QString path = widgets::Dialogs::openFileName({QString(), QString(), diary::PictureLoad::filter()}, this);
+        if (path.isEmpty()) return;
+        SrcImageFilename = path;
+    }
+    widgets::CursorGuard hourglass;
+    try {
+        diary::PictureLoad::load(*m_dm.IBTableDiary, *m_dm.IBTableDiaryPICTURE, SrcImageFilename, *FormGazouSize);
+    } catch (const imaging::ImagingError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+    }
+}
+
+void TFormDabrena::BitBtnGazouClearClick()
+{
+    try {
+        diary::PictureLoad::clear(*m_dm.IBTableDiary, *m_dm.IBTableDiaryPICTURE, [this](const QString& text) {
+            return widgets::Dialogs::message(widgets::MessageKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No,
+                                             QMessageBox::NoButton, this) == QMessageBox::Yes;
         });
     } catch (const db::DbError& e) {
         widgets::Dialogs::applicationError(e.message(), this);

@@ -14,6 +14,9 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 
+namespace diary {
+class TFormGazouSize;
+}
 namespace data {
 class TDtmDabrena;
 }
@@ -69,6 +72,10 @@ public:
     void BitBtnTekiyouListEditClick();
     void BitBtnHonmonKensakuClick();
     void FindDialogDiaryFind();
+    // `sender` the load button: the open dialog chooses the file; anything
+    // else (a file dropped on the picture) loads SrcImageFilename.
+    void BitBtnGazouLoadClick(QObject* sender);
+    void BitBtnGazouClearClick();
     void fFontClick();
     void hShowHelpClick();
     void bVersionClick();
@@ -114,6 +121,9 @@ public:
     QPushButton* BitBtnHonmonKensaku = nullptr;
     QPushButton* BitBtnGazouKensaku = nullptr;
     widgets::FindDialog* FindDialogDiary = nullptr;
+    diary::TFormGazouSize* FormGazouSize = nullptr;
+    // The picture file last chosen, for the life of the window.
+    QString SrcImageFilename;
 
     // The diary list tab.
     widgets::DBGrid* cxGridDiary = nullptr;

@@ -2,6 +2,8 @@
 
 #include "ui/main/FormDabrena.h"
 
+#include "diary/FormGazouSize.h"
+
 #include "components/CapNavi/CaptionDBNavi.h"
 #include "components/RegMng/RegManager.h"
 #include "components/ReturnCompo/DBReturnEdit.h"
@@ -285,6 +287,7 @@ void TFormDabrena::buildLayout()
     QWidget::setTabOrder(BitBtnGazouKensaku, BitBtnHonmonKensaku);
 
     FindDialogDiary = new widgets::FindDialog(this);
+    FormGazouSize = new diary::TFormGazouSize(this);
     FindDialogDiary->setObjectName(QStringLiteral("FindDialogDiary"));
 
     // The diary list tab.

@@ -1,0 +1,66 @@
+#include "diary/PictureLoad.h"
+
+#include "diary/FormGazouSize.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/imaging/JpegCodec.h"
+#include "platform/imaging/Picture.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStringList>
+
+namespace diary {
+
+QString PictureLoad::filter()
+{
+    // The platform's dialog wants the patterns of an entry apart by spaces.
+    const QStringList entries = {
+        QStringLiteral("すべて (*.png *.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf)"),
+        QStringLiteral("PNG graphics from DevExpress (*.png)"),
+        QStringLiteral("GIF 画像 (*.gif)"),
+        QStringLiteral("Portable Network Graphics (*.png)"),
+        QStringLiteral("JPEG イメージファイル (*.jpg)"),
+        QStringLiteral("JPEG イメージファイル (*.jpeg)"),
+        QStringLiteral("ビットマップ (*.bmp)"),
+        QStringLiteral("TIFF 画像 (*.tif)"),
+        QStringLiteral("TIFF 画像 (*.tiff)"),
+        QStringLiteral("アイコン (*.ico)"),
+        QStringLiteral("エンハンスメタファイル (*.emf)"),
+        QStringLiteral("メタファイル (*.wmf)"),
+    };
+    return entries.join(QStringLiteral(";;"));
+}
+
+void PictureLoad::load(db::Table& diary, db::Field& picture, const QString& path, TFormGazouSize& sizeForm)
+{
+    if (!diary.isEditing()) diary.edit();
+    const QByteArray bytes = imaging::Picture::readFile(path);
+    // Upright, as every viewer shows a photo: its width is what is compared and scaled.
+    const QImage image = imaging::Picture::decode(bytes, imaging::Picture::formatForFile(path));
+    sizeForm.LabelOriginalWidth->setText(QString::number(image.width()) + QStringLiteral(" ピクセル"));
+    sizeForm.LabelOriginalHeight->setText(QString::number(image.height()) + QStringLiteral(" ピクセル"));
+    if (sizeForm.exec() != QDialog::Accepted) {
+        if (diary.isEditing()) diary.cancel();
+        return;
+    }
+    if (sizeForm.RadioButtonResize->isChecked()) {
+        sizeForm.GazouDestWidth = sizeForm.SpinEditDestWidth->value();
+        if (image.width() > sizeForm.GazouDestWidth) {
+            picture.setAsBytes(imaging::JpegCodec::encode(imaging::Picture::scaledToWidth(image, sizeForm.GazouDestWidth)));
+            return;
+        }
+    }
+    picture.setAsBytes(bytes);
+}
+
+bool PictureLoad::clear(db::Table& diary, db::Field& picture, const std::function<bool(const QString&)>& ask)
+{
+    if (!ask(QStringLiteral("保存されている画像を消去します。\r\nよろしいですか？"))) return false;
+    if (!diary.isEditing()) diary.edit();
+    picture.clear();
+    return true;
+}
+
+}  // namespace diary
