@@ -1,6 +1,7 @@
 #include "ui/main/FormDabrena.h"
 #include "diary/FormGazouSize.h"
 #include "diary/PictureLoad.h"
+#include "diary/PictureTurn.h"
 #include "platform/imaging/ImagingError.h"
 
 #include "cashbook/FormHisEdit.h"
@@ -104,7 +105,9 @@ void TFormDabrena::bindHandlers()
         SrcImageFilename = paths.first();
         BitBtnGazouLoadClick(cxDBImageGazou);
     };
-    for (QPushButton* b : {cxButtonRotate90, cxButtonRotate270, BitBtnGazouKensaku}) {
+    connect(cxButtonRotate90, &QPushButton::clicked, this, [this] { cxButtonRotate90Click(cxButtonRotate90); });
+    connect(cxButtonRotate270, &QPushButton::clicked, this, [this] { cxButtonRotate90Click(cxButtonRotate270); });
+    for (QPushButton* b : {BitBtnGazouKensaku}) {
         connect(b, &QPushButton::clicked, this, &TFormDabrena::notBuiltYet);
     }
 }
@@ -271,6 +274,21 @@ void TFormDabrena::BitBtnGazouClearClick()
             return widgets::Dialogs::message(widgets::MessageKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No,
                                              QMessageBox::NoButton, this) == QMessageBox::Yes;
         });
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+    }
+}
+
+void TFormDabrena::cxButtonRotate90Click(QObject* sender)
+{
+    // Nothing shown, nothing to turn.
+    if (cxDBImageGazou->picture().isNull()) return;
+    const auto code = sender == cxButtonRotate270 ? diary::PictureTurn::CounterClockwise : diary::PictureTurn::Clockwise;
+    widgets::CursorGuard hourglass;
+    try {
+        diary::PictureTurn::turn(*m_dm.IBTableDiary, *m_dm.IBTableDiaryPICTURE, code);
+    } catch (const imaging::ImagingError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
     } catch (const db::DbError& e) {
         widgets::Dialogs::applicationError(e.message(), this);
     }

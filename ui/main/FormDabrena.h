@@ -76,6 +76,8 @@ public:
     // else (a file dropped on the picture) loads SrcImageFilename.
     void BitBtnGazouLoadClick(QObject* sender);
     void BitBtnGazouClearClick();
+    // Both turn buttons: the sender tells the direction.
+    void cxButtonRotate90Click(QObject* sender);
     void fFontClick();
     void hShowHelpClick();
     void bVersionClick();
