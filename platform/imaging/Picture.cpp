@@ -96,10 +96,10 @@ QImage Picture::decode(const QByteArray& bytes, const QByteArray& format, QSize 
     if (bytes.size() > kMaxFileBytes)
         throw ImagingError(QStringLiteral("画像のデータが大きすぎます。読み込めるのは %1 MB までです。").arg(megabytes(kMaxFileBytes)));
     const QByteArray kind = format.isEmpty() ? formatOf(bytes) : format.toUpper();
-    const QImageIOHandler::Transformations t = orientation(bytes);
     if (kind == "JPEG") {
         if (!JpegCodec::isJpeg(bytes)) throw ImagingError(QStringLiteral("JPEG ファイルではありません。"));
         checkPixels(JpegCodec::size(bytes));
+        const QImageIOHandler::Transformations t = orientation(bytes);
         // The box is upright; a picture stored on its side covers it turned.
         if (t & QImageIOHandler::TransformationRotate90) atLeast.transpose();
         return upright(JpegCodec::decode(bytes, atLeast), t);
@@ -113,6 +113,7 @@ QImage Picture::decode(const QByteArray& bytes, const QByteArray& format, QSize 
         throw ImagingError(QStringLiteral("%1 の画像として読めません。ファイルが壊れている可能性があります。")
                                .arg(QString::fromLatin1(kind.isEmpty() ? QByteArray("既知の形式") : kind)));
     checkPixels(reader.size());
+    const QImageIOHandler::Transformations t = orientation(bytes);
     // Our own limit is checked above; Qt's smaller default would refuse less.
     reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)) + 1);
     QImage image = reader.read();

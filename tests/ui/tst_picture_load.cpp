@@ -47,13 +47,16 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 // Acts on the save-size window once the load shows it modally.
 void whenSizeWindowShows(Fixture& f, std::function<void(diary::TFormGazouSize&)> act)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&f, act, poll] {
+    auto* timer = new QTimer(f.form.get());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [&f, act, timer] {
         auto* w = f.form->findChild<diary::TFormGazouSize*>(QStringLiteral("FormGazouSize"));
-        if (w && w->isVisible()) act(*w);
-        else QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        if (!w || !w->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(*w);
+    });
+    timer->start();
 }
 
 QString sizeSetting(const char* name)

@@ -1,4 +1,5 @@
 #include "ui/main/FormDabrena.h"
+#include "diary/FormGazouKensaku.h"
 #include "diary/FormGazouSize.h"
 #include "diary/PictureLoad.h"
 #include "diary/PictureTurn.h"
@@ -107,9 +108,7 @@ void TFormDabrena::bindHandlers()
     };
     connect(cxButtonRotate90, &QPushButton::clicked, this, [this] { cxButtonRotate90Click(cxButtonRotate90); });
     connect(cxButtonRotate270, &QPushButton::clicked, this, [this] { cxButtonRotate90Click(cxButtonRotate270); });
-    for (QPushButton* b : {BitBtnGazouKensaku}) {
-        connect(b, &QPushButton::clicked, this, &TFormDabrena::notBuiltYet);
-    }
+    connect(BitBtnGazouKensaku, &QPushButton::clicked, this, &TFormDabrena::BitBtnGazouKensakuClick);
 }
 
 void TFormDabrena::notBuiltYet()
@@ -292,6 +291,17 @@ void TFormDabrena::cxButtonRotate90Click(QObject* sender)
     } catch (const db::DbError& e) {
         widgets::Dialogs::applicationError(e.message(), this);
     }
+}
+
+void TFormDabrena::BitBtnGazouKensakuClick()
+{
+    if (FormGazouKensaku->isVisible()) {
+        FormGazouKensaku->hide();
+        return;
+    }
+    // At the main window's top-left corner, wherever the user had moved it.
+    FormGazouKensaku->move(frameGeometry().topLeft());
+    FormGazouKensaku->show();
 }
 
 void TFormDabrena::BitBtnHonmonKensakuClick()

@@ -15,6 +15,7 @@ class QSplitter;
 class QTabWidget;
 
 namespace diary {
+class TFormGazouKensaku;
 class TFormGazouSize;
 }
 namespace data {
@@ -78,6 +79,7 @@ public:
     void BitBtnGazouClearClick();
     // Both turn buttons: the sender tells the direction.
     void cxButtonRotate90Click(QObject* sender);
+    void BitBtnGazouKensakuClick();
     void fFontClick();
     void hShowHelpClick();
     void bVersionClick();
@@ -124,6 +126,7 @@ public:
     QPushButton* BitBtnGazouKensaku = nullptr;
     widgets::FindDialog* FindDialogDiary = nullptr;
     diary::TFormGazouSize* FormGazouSize = nullptr;
+    diary::TFormGazouKensaku* FormGazouKensaku = nullptr;
     // The picture file last chosen, for the life of the window.
     QString SrcImageFilename;
 

@@ -2,6 +2,7 @@
 
 #include "ui/main/FormDabrena.h"
 
+#include "diary/FormGazouKensaku.h"
 #include "diary/FormGazouSize.h"
 
 #include "components/CapNavi/CaptionDBNavi.h"
@@ -288,6 +289,7 @@ void TFormDabrena::buildLayout()
 
     FindDialogDiary = new widgets::FindDialog(this);
     FormGazouSize = new diary::TFormGazouSize(this);
+    FormGazouKensaku = new diary::TFormGazouKensaku(dm, this);
     FindDialogDiary->setObjectName(QStringLiteral("FindDialogDiary"));
 
     // The diary list tab.
