@@ -37,18 +37,25 @@ void PictureLoad::load(db::Table& diary, db::Field& picture, const QString& path
 {
     if (!diary.isEditing()) diary.edit();
     const QByteArray bytes = imaging::Picture::readFile(path);
+    const QByteArray format = imaging::Picture::formatForFile(path);
     // Upright, as every viewer shows a photo: its width is what is compared and scaled.
-    const QImage image = imaging::Picture::decode(bytes, imaging::Picture::formatForFile(path));
-    sizeForm.LabelOriginalWidth->setText(QString::number(image.width()) + QStringLiteral(" ピクセル"));
-    sizeForm.LabelOriginalHeight->setText(QString::number(image.height()) + QStringLiteral(" ピクセル"));
+    const QSize size = imaging::Picture::uprightSize(bytes, format);
+    // The whole file read once, at the smallest size the codec allows: a
+    // damaged or cut-off picture is refused before anything changes.
+    imaging::Picture::decode(bytes, format, QSize(1, 1));
+    sizeForm.LabelOriginalWidth->setText(QString::number(size.width()) + QStringLiteral(" ピクセル"));
+    sizeForm.LabelOriginalHeight->setText(QString::number(size.height()) + QStringLiteral(" ピクセル"));
     if (sizeForm.exec() != QDialog::Accepted) {
         if (diary.isEditing()) diary.cancel();
         return;
     }
     if (sizeForm.RadioButtonResize->isChecked()) {
-        sizeForm.GazouDestWidth = sizeForm.SpinEditDestWidth->value();
-        if (image.width() > sizeForm.GazouDestWidth) {
-            picture.setAsBytes(imaging::JpegCodec::encode(imaging::Picture::scaledToWidth(image, sizeForm.GazouDestWidth)));
+        const int width = sizeForm.GazouDestWidth = sizeForm.SpinEditDestWidth->value();
+        if (size.width() > width) {
+            // A big JPEG is decoded at a reduced scale still at least as wide as the target.
+            const QImage image = imaging::Picture::decode(bytes, format, QSize(width, 1));
+            const QSize target(width, imaging::Picture::scaledHeight(size, width));
+            picture.setAsBytes(imaging::JpegCodec::encode(imaging::Picture::scaled(image, target)));
             return;
         }
     }

@@ -122,17 +122,49 @@ QImage Picture::decode(const QByteArray& bytes, const QByteArray& format, QSize 
     return upright(std::move(image), t);
 }
 
+QSize Picture::uprightSize(const QByteArray& bytes, const QByteArray& format)
+{
+    if (bytes.isEmpty()) throw ImagingError(QStringLiteral("画像のデータが空です。"));
+    const QByteArray kind = format.isEmpty() ? formatOf(bytes) : format.toUpper();
+    QSize size;
+    if (kind == "JPEG") {
+        if (!JpegCodec::isJpeg(bytes)) throw ImagingError(QStringLiteral("JPEG ファイルではありません。"));
+        size = JpegCodec::size(bytes);
+    } else {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, kind);
+        if (!reader.canRead())
+            throw ImagingError(QStringLiteral("%1 の画像として読めません。ファイルが壊れている可能性があります。")
+                                   .arg(QString::fromLatin1(kind.isEmpty() ? QByteArray("既知の形式") : kind)));
+        size = reader.size();
+    }
+    checkPixels(size);
+    if (orientation(bytes) & QImageIOHandler::TransformationRotate90) size.transpose();
+    return size;
+}
+
 bool Picture::needsTurning(const QByteArray& bytes)
 {
     return orientation(bytes) != QImageIOHandler::TransformationNone;
 }
 
+int Picture::scaledHeight(QSize size, int width)
+{
+    // In 64 bits: a very tall picture must not wrap round.
+    return static_cast<int>(qint64(size.height()) * width / size.width());
+}
+
 QImage Picture::scaledToWidth(const QImage& image, int width)
 {
     if (width <= 0 || image.width() <= width) return image;
-    // In 64 bits: a very tall picture must not wrap round.
-    const int height = static_cast<int>(qint64(image.height()) * width / image.width());
-    return image.scaled(width, std::max(height, 1), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return scaled(image, QSize(width, scaledHeight(image.size(), width)));
+}
+
+QImage Picture::scaled(const QImage& image, QSize size)
+{
+    return image.scaled(size.width(), std::max(size.height(), 1), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 QImage Picture::turned(const QImage& image, bool clockwise)

@@ -27,11 +27,17 @@ public:
     // The upright picture. `format` empty: told by the bytes. With `atLeast`, a
     // JPEG may come out smaller than stored, but still covering it.
     static QImage decode(const QByteArray& bytes, const QByteArray& format = {}, QSize atLeast = {});
+    // The upright size from the header alone, the limits checked.
+    static QSize uprightSize(const QByteArray& bytes, const QByteArray& format = {});
     // True when the bytes carry an orientation other than upright.
     static bool needsTurning(const QByteArray& bytes);
 
+    // The height of a picture of `size` scaled to `width`: in proportion, truncated.
+    static int scaledHeight(QSize size, int width);
     // Nearest-neighbour scaling to `width`, the height in proportion (truncated); never enlarges.
     static QImage scaledToWidth(const QImage& image, int width);
+    // Nearest-neighbour scaling to exactly `size`.
+    static QImage scaled(const QImage& image, QSize size);
     // A quarter turn of the pixels: clockwise (x, y) goes to (H - 1 - y, x).
     static QImage turned(const QImage& image, bool clockwise);
 };

@@ -4,6 +4,8 @@
 
 #include "diary/FormGazouSize.h"
 #include "platform/imaging/JpegCodec.h"
+#include "platform/imaging/Picture.h"
+#include "tests/support/Pictures.h"
 #include "platform/widgets/DBImage.h"
 
 #include "components/ReturnCompo/DBReturnEdit.h"
@@ -80,12 +82,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("resize");
         QTest::addColumn<QSize>("stored");  // invalid: the file's own bytes
-        QTest::newRow("JPEG 400 x 300 to 100") << QSize(400, 300) << "a.jpg" << true << QSize(100, 75);
-        QTest::newRow("JPEG 300 x 200 to 100") << QSize(300, 200) << "b.jpeg" << true << QSize(100, 66);
-        QTest::newRow("PNG as wide as the width") << QSize(100, 40) << "c.png" << true << QSize();
-        QTest::newRow("tall narrow PNG") << QSize(50, 2000) << "d.png" << true << QSize();
-        QTest::newRow("as loaded") << QSize(400, 300) << "e.jpg" << false << QSize();
-        QTest::newRow("a wide PNG is scaled from its own picture") << QSize(400, 300) << "f.png" << true << QSize(100, 75);
+        QTest::addColumn<bool>("heldTurned");  // a camera's tag: turn clockwise to view
+        QTest::newRow("JPEG 400 x 300 to 100") << QSize(400, 300) << "a.jpg" << true << QSize(100, 75) << false;
+        QTest::newRow("JPEG 300 x 200 to 100") << QSize(300, 200) << "b.jpeg" << true << QSize(100, 66) << false;
+        QTest::newRow("PNG as wide as the width") << QSize(100, 40) << "c.png" << true << QSize() << false;
+        QTest::newRow("tall narrow PNG") << QSize(50, 2000) << "d.png" << true << QSize() << false;
+        QTest::newRow("as loaded") << QSize(400, 300) << "e.jpg" << false << QSize() << false;
+        QTest::newRow("a wide PNG is scaled from its own picture") << QSize(400, 300) << "f.png" << true << QSize(100, 75) << false;
+        // Stored 400 x 300 with the tag: upright 300 x 400, scaled upright, the tag gone.
+        QTest::newRow("a photo held turned") << QSize(400, 300) << "g.jpg" << true << QSize(100, 133) << true;
     }
 
     void loadStoresWhatTheUserChose()
@@ -94,10 +99,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, resize);
         QFETCH(QSize, stored);
+        QFETCH(bool, heldTurned);
         Fixture f({kDay});
         f.show();
         QTemporaryDir dir;
-        const QByteArray bytes = encoded(size, name.endsWith(QLatin1String("png")) ? "PNG" : "JPEG");
+        QByteArray bytes = encoded(size, name.endsWith(QLatin1String("png")) ? "PNG" : "JPEG");
+        if (heldTurned) bytes = testsupport::withOrientation(bytes, 6);
+        const QSize upright = heldTurned ? size.transposed() : size;
         f.dialogs.answerFile(writeFile(dir, name, bytes));
         QString width, height;
         whenSizeWindowShows(f, [&](diary::TFormGazouSize& w) {
@@ -108,14 +116,15 @@ private slots:
             QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
         });
         QTest::mouseClick(f.form->BitBtnGazouLoad, Qt::LeftButton);
-        QCOMPARE(width, QStringLiteral("%1 ピクセル").arg(size.width()));
-        QCOMPARE(height, QStringLiteral("%1 ピクセル").arg(size.height()));
+        QCOMPARE(width, QStringLiteral("%1 ピクセル").arg(upright.width()));
+        QCOMPARE(height, QStringLiteral("%1 ピクセル").arg(upright.height()));
         QCOMPARE(f.dialogs.texts(), QStringList());
         QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Edit);
         const QByteArray now = f.dm->IBTableDiaryPICTURE->asBytes();
         if (stored.isValid()) {
             QVERIFY(imaging::JpegCodec::isJpeg(now));
             QCOMPARE(imaging::JpegCodec::size(now), stored);
+            QVERIFY(!imaging::Picture::needsTurning(now));
         } else {
             QCOMPARE(now, bytes);
         }

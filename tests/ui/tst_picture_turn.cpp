@@ -5,46 +5,15 @@
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/Picture.h"
 #include "platform/widgets/DBImage.h"
+#include "tests/support/Pictures.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPushButton>
-#include <QtEndian>
 
 using testsupport::Fixture;
 using testsupport::kToday;
+using testsupport::quadrants;
 
 namespace {
-
-// Red top left, green bottom left, blue top right, yellow bottom right.
-QImage quadrants(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, x < w / 2 ? (y < h / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                           : (y < h / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
-    return image;
-}
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
-
-// A camera's photo held turned left: its EXIF orientation says "turn clockwise to view".
-QByteArray heldTurned(const QByteArray& jpeg)
-{
-    QByteArray tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26);
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    const quint16 length = qToBigEndian<quint16>(static_cast<quint16>(payload.size() + 2));
-    return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + QByteArray(reinterpret_cast<const char*>(&length), 2) + payload +
-           jpeg.mid(2);
-}
 
 bool near(QRgb a, QRgb b)
 {
@@ -125,11 +94,11 @@ private slots:
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QSize>("turned");
         QTest::addColumn<QRgb>("topLeftAfter");
-        QTest::newRow("a PNG") << encoded(quadrants(40, 20), "PNG") << QSize(20, 40) << qRgb(0, 255, 0);
+        QTest::newRow("a PNG") << testsupport::written(quadrants(40, 20), "PNG") << QSize(20, 40) << qRgb(0, 255, 0);
         QTest::newRow("a JPEG of part blocks") << imaging::JpegCodec::encode(quadrants(65, 33)) << QSize(33, 65)
                                                << qRgb(0, 255, 0);
         // Shown upright (64 x 32 held turned: 32 x 64 with blue top left), turned from there.
-        QTest::newRow("a photo held turned") << heldTurned(imaging::JpegCodec::encode(quadrants(64, 32))) << QSize(64, 32)
+        QTest::newRow("a photo held turned") << testsupport::withOrientation(imaging::JpegCodec::encode(quadrants(64, 32)), 6) << QSize(64, 32)
                                              << qRgb(255, 255, 0);
     }
 

@@ -1,17 +1,19 @@
 #include "platform/imaging/ImagingError.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/Picture.h"
+#include "tests/support/Pictures.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 using imaging::ImagingError;
 using imaging::JpegCodec;
 using imaging::Picture;
+using testsupport::quadrants;
+using testsupport::withOrientation;
 
 namespace {
 
@@ -22,43 +24,6 @@ QImage pattern(int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 255 / std::max(1, w - 1), y * 255 / std::max(1, h - 1), 128));
     return image;
-}
-
-// Four blocks of clear colours, so a turned or mirrored picture shows where each went.
-QImage quadrants(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, x < w / 2 ? (y < h / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                           : (y < h / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
-    return image;
-}
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.write(image);
-    return bytes;
-}
-
-// The JPEG with an EXIF block saying how a camera held it (6: turn clockwise to view).
-QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation)
-{
-    QByteArray tiff("II*\0\x08\0\0\0", 8);
-    tiff += QByteArray("\x01\0", 2);                                   // one entry
-    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8);                 // Orientation, SHORT, 1
-    tiff += char(orientation & 0xFF);
-    tiff += QByteArray("\0\0\0", 3);
-    tiff += QByteArray("\0\0\0\0", 4);                                 // no next directory
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segment("\xFF\xE1", 2);
-    const quint16 length = qToBigEndian<quint16>(static_cast<quint16>(payload.size() + 2));
-    segment += QByteArray(reinterpret_cast<const char*>(&length), 2) + payload;
-    return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
 bool near(QRgb a, QRgb b)
@@ -189,10 +154,10 @@ private slots:
 
     void otherKindsAreReadByQt()
     {
-        const QImage png = Picture::decode(encoded(quadrants(20, 10), "PNG"), "PNG");
+        const QImage png = Picture::decode(testsupport::written(quadrants(20, 10), "PNG"), "PNG");
         QCOMPARE(png.size(), QSize(20, 10));
         QCOMPARE(QColor(png.pixel(15, 8)), QColor(255, 255, 0));
-        QCOMPARE(Picture::formatOf(encoded(quadrants(20, 10), "BMP")), QByteArray("BMP"));
+        QCOMPARE(Picture::formatOf(testsupport::written(quadrants(20, 10), "BMP")), QByteArray("BMP"));
     }
 
     void hostileFilesAreRefused_data()
@@ -212,7 +177,7 @@ private slots:
         QTest::newRow("a cut-off JPEG") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << "途中で切れている";
         QTest::newRow("text named .jpg") << "text.jpg" << QByteArray("これは画像ではありません\n") << "JPEG ファイルではありません";
         QTest::newRow("an empty file") << "empty.jpg" << QByteArray() << "空です";
-        QTest::newRow("a damaged PNG") << "bad.png" << encoded(pattern(50, 50), "PNG").left(60) << "壊れている";
+        QTest::newRow("a damaged PNG") << "bad.png" << testsupport::written(pattern(50, 50), "PNG").left(60) << "壊れている";
         QTest::newRow("a metafile") << "drawing.emf" << QByteArray("\x01\0\0\0", 4) << "メタファイル";
         QTest::newRow("an unknown kind") << "notes.txt" << QByteArray("abc") << "読み込めません";
     }
