@@ -132,4 +132,29 @@ void Raw::updateBalances(const std::vector<QByteArray>& keys, const std::vector<
     st.dispose();
 }
 
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void Report::header()
+{
+    m_out << "\n| what the user does | ours min / median (ms) | goal (ms) | baseline | baseline min / median (ms) | "
+             "memory after (MiB) |\n";
+    m_out << "|---|---:|---:|---|---:|---:|\n";
+}
+
+void Report::row(const QString& what, Figure ours, const QString& goal, const QString& base, Figure theirs, long rssKiB)
+{
+    // Two decimals for the small figures, so a baseline of 0.04 ms shows.
+    const auto ms = [](double v) { return QString::number(v, 'f', v < 10 ? 2 : 1); };
+    m_out << "| " << what << " | " << ms(ours.min) << " / " << ms(ours.median) << " | " << goal << " | " << base << " | "
+          << ms(theirs.min) << " / " << ms(theirs.median) << " | "
+          << (rssKiB > 0 ? QString::number(rssKiB / 1024) : QStringLiteral("–")) << " |\n";
+    m_out.flush();
+}
+
 }  // namespace bench

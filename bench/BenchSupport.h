@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTextStream>
+
 // What the benchmark programs share: timing, resident memory, the raw
 // Firebird baseline and a plain model of prepared text.
 
@@ -41,6 +43,20 @@ double msSince(std::chrono::steady_clock::time_point t0);
 long rssKiB(long pid = 0);
 
 ISC_DATE iscDate(const QDate& d);
+
+// Lets every posted event, layout and paint run.
+void settle();
+
+// The table of what the user waits for, ours beside the baseline.
+class Report {
+public:
+    explicit Report(QTextStream& out) : m_out(out) {}
+    void header();
+    void row(const QString& what, Figure ours, const QString& goal, const QString& base, Figure theirs, long rssKiB);
+
+private:
+    QTextStream& m_out;
+};
 
 // The baseline: Firebird's API with no layer of ours in between.
 class Raw {

@@ -48,17 +48,10 @@
 namespace {
 
 using bench::Figure;
+using bench::Report;
+using bench::settle;
 using bench::measure;
 using bench::VirtualScreen;
-
-// Lets every posted event, layout and paint run.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
 
 struct ProcessStart {
     double ms = 0;
@@ -140,31 +133,6 @@ std::vector<QStringList> cellsOf(const db::Table& table, const QStringList& fiel
     }
     return rows;
 }
-
-class Report {
-public:
-    explicit Report(QTextStream& out) : m_out(out) {}
-
-    void header()
-    {
-        m_out << "\n| what the user does | ours min / median (ms) | goal (ms) | baseline | baseline min / median (ms) | "
-                 "memory after (MiB) |\n";
-        m_out << "|---|---:|---:|---|---:|---:|\n";
-    }
-
-    void row(const QString& what, Figure ours, const QString& goal, const QString& base, Figure theirs, long rssKiB)
-    {
-        // Two decimals for the small figures, so a baseline of 0.04 ms shows.
-        const auto ms = [](double v) { return QString::number(v, 'f', v < 10 ? 2 : 1); };
-        m_out << "| " << what << " | " << ms(ours.min) << " / " << ms(ours.median) << " | " << goal << " | " << base << " | "
-              << ms(theirs.min) << " / " << ms(theirs.median) << " | " << (rssKiB > 0 ? QString::number(rssKiB / 1024) : QStringLiteral("–"))
-              << " |\n";
-        m_out.flush();
-    }
-
-private:
-    QTextStream& m_out;
-};
 
 // Answers every message box with its default button at once: a search that
 // finds nothing says so, and the benchmark must not wait for a click.
