@@ -86,6 +86,13 @@ QString TFormGazouSize::programKey()
     return QStringLiteral("Software\\Brixo\\Quorvel\\") + widgets::AppInfo::programName();
 }
 
+int TFormGazouSize::savedDestWidth()
+{
+    settings::Registry registry;
+    if (!registry.openKey(programKey() + u'\\' + kSubKey, false)) return 1024;
+    return readInt(registry, QStringLiteral("destWidth"), 1024);
+}
+
 void TFormGazouSize::FormShow()
 {
     settings::Registry registry;

@@ -29,6 +29,9 @@ public:
     void FormShow();
     void FormClose();
 
+    // The save width the next showing will offer.
+    static int savedDestWidth();
+
     // The settings key of this program: Software\Brixo\Quorvel\<program name>.
     static QString programKey();
 

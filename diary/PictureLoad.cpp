@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace diary {
 
 QString PictureLoad::filter()
@@ -40,9 +42,11 @@ void PictureLoad::load(db::Table& diary, db::Field& picture, const QString& path
     const QByteArray format = imaging::Picture::formatForFile(path);
     // Upright, as every viewer shows a photo: its width is what is compared and scaled.
     const QSize size = imaging::Picture::uprightSize(bytes, format);
-    // The whole file read once, at the smallest size the codec allows: a
-    // damaged or cut-off picture is refused before anything changes.
-    imaging::Picture::decode(bytes, format, QSize(1, 1));
+    // The whole file decoded before anything changes, so a damaged or cut-off
+    // picture is refused here; a big JPEG at a reduced scale still at least as
+    // wide as the width the window will offer, which is what the scaling needs.
+    const int offered = std::max(1, std::min(TFormGazouSize::savedDestWidth(), size.width()));
+    const QImage decoded = imaging::Picture::decode(bytes, format, QSize(offered, 1));
     sizeForm.LabelOriginalWidth->setText(QString::number(size.width()) + QStringLiteral(" ピクセル"));
     sizeForm.LabelOriginalHeight->setText(QString::number(size.height()) + QStringLiteral(" ピクセル"));
     if (sizeForm.exec() != QDialog::Accepted) {
@@ -52,8 +56,8 @@ void PictureLoad::load(db::Table& diary, db::Field& picture, const QString& path
     if (sizeForm.RadioButtonResize->isChecked()) {
         const int width = sizeForm.GazouDestWidth = sizeForm.SpinEditDestWidth->value();
         if (size.width() > width) {
-            // A big JPEG is decoded at a reduced scale still at least as wide as the target.
-            const QImage image = imaging::Picture::decode(bytes, format, QSize(width, 1));
+            // Decoded again only when the user asked for more than was decoded.
+            const QImage image = decoded.width() >= width ? decoded : imaging::Picture::decode(bytes, format, QSize(width, 1));
             const QSize target(width, imaging::Picture::scaledHeight(size, width));
             picture.setAsBytes(imaging::JpegCodec::encode(imaging::Picture::scaled(image, target)));
             return;

@@ -164,6 +164,26 @@ private slots:
         QCOMPARE(offered, 800);
     }
 
+    void aWiderSaveWidthThanLastTimeIsHonoured()
+    {
+        Fixture f({kDay});
+        f.show();
+        QTemporaryDir dir;
+        const QString photo = writeFile(dir, QStringLiteral("a.jpg"), encoded({800, 600}, "JPEG"));
+        const auto loadAt = [&](int width) {
+            f.dialogs.answerFile(photo);
+            whenSizeWindowShows(f, [width](diary::TFormGazouSize& w) {
+                w.SpinEditDestWidth->setValue(width);
+                QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+            });
+            QTest::mouseClick(f.form->BitBtnGazouLoad, Qt::LeftButton);
+            return imaging::JpegCodec::size(f.dm->IBTableDiaryPICTURE->asBytes());
+        };
+        QCOMPARE(loadAt(100), QSize(100, 75));
+        // Offered 100 this time, the user asks for 500.
+        QCOMPARE(loadAt(500), QSize(500, 375));
+    }
+
     void aDamagedFileChangesNothing()
     {
         Fixture f({kDay});
