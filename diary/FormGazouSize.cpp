@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QToolTip>
 
+#include <algorithm>
 #include <limits>
 
 namespace diary {
@@ -40,7 +41,6 @@ TFormGazouSize::TFormGazouSize(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormGazouSize"));
     setWindowTitle(QStringLiteral("画像の保存時のサイズ"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(345, 189);
     QPalette p = palette();
     p.setColor(QPalette::Window, QToolTip::palette().color(QPalette::ToolTipBase));
     setPalette(p);
@@ -71,9 +71,15 @@ TFormGazouSize::TFormGazouSize(QWidget* parent) : QDialog(parent)
     LabelOriginalHeight = label(this, QStringLiteral("0000 ピクセル"), {230, 98, 110, 22});
     LabelOriginalHeight->setObjectName(QStringLiteral("LabelOriginalHeight"));
 
+    // 345 pixels wide as designed, wider when the substituted font needs more
+    // for the longer option.
+    const int width = std::max(345, RadioButtonOriginalSize->x() + RadioButtonOriginalSize->sizeHint().width() + 12);
+    RadioButtonOriginalSize->resize(RadioButtonOriginalSize->sizeHint().width(), 24);
+    setFixedSize(width, 189);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("Buttons"));
-    buttons->setGeometry(12, 140, 321, 36);
+    buttons->setGeometry(12, 140, width - 24, 36);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));

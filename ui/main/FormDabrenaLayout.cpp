@@ -288,8 +288,8 @@ void TFormDabrena::buildLayout()
     QWidget::setTabOrder(BitBtnGazouKensaku, BitBtnHonmonKensaku);
 
     FindDialogDiary = new widgets::FindDialog(this);
-    FormGazouSize = new diary::TFormGazouSize(this);
     FormGazouKensaku = new diary::TFormGazouKensaku(dm, this);
+    FormGazouSize = new diary::TFormGazouSize(this);
     FindDialogDiary->setObjectName(QStringLiteral("FindDialogDiary"));
 
     // The diary list tab.

@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using imaging::ImagingError;
 using imaging::JpegCodec;
@@ -24,6 +25,30 @@ QImage pattern(int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 255 / std::max(1, w - 1), y * 255 / std::max(1, h - 1), 128));
     return image;
+}
+
+// A PNG whose header claims `w` x `h` pixels, with a token of data after it;
+// its checksums right, so the header itself is believed.
+QByteArray pngClaiming(quint32 w, quint32 h)
+{
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        const QByteArray body = type + data;
+        quint32 crc = 0xFFFFFFFFu;
+        for (char c : body) {
+            crc ^= static_cast<unsigned char>(c);
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        const quint32 length = qToBigEndian<quint32>(static_cast<quint32>(data.size())), sum = qToBigEndian(~crc);
+        return QByteArray(reinterpret_cast<const char*>(&length), 4) + body + QByteArray(reinterpret_cast<const char*>(&sum), 4);
+    };
+    QByteArray header;
+    for (quint32 v : {w, h}) {
+        const quint32 be = qToBigEndian(v);
+        header += QByteArray(reinterpret_cast<const char*>(&be), 4);
+    }
+    header += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray("\x78\x9c\x03\x00", 4)) +
+           chunk("IEND", {});
 }
 
 bool near(QRgb a, QRgb b)
@@ -174,6 +199,7 @@ private slots:
         huge[sof + 7] = char(0xFD);
         huge[sof + 8] = char(0xE8);
         QTest::newRow("a header claiming 65000 x 65000") << "huge.jpg" << huge << "大きすぎます";
+        QTest::newRow("a PNG header claiming 100,000 x 100,000") << "huge.png" << pngClaiming(100000, 100000) << "大きすぎます";
         QTest::newRow("a cut-off JPEG") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << "途中で切れている";
         QTest::newRow("text named .jpg") << "text.jpg" << QByteArray("これは画像ではありません\n") << "JPEG ファイルではありません";
         QTest::newRow("an empty file") << "empty.jpg" << QByteArray() << "空です";
