@@ -5,7 +5,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace bench {
 
@@ -130,6 +132,36 @@ void Raw::updateBalances(const std::vector<QByteArray>& keys, const std::vector<
     in->release();
     stmt->free(&st);
     st.dispose();
+}
+
+QImage photo(int w, int h, quint32 seed)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    const double phase = (seed % 97) / 15.0;
+    // Waves made of a row term and a column term, so a pixel costs products, not sines.
+    std::vector<double> s6(w), c6(w), s3(w), c3(w), s9(w);
+    for (int x = 0; x < w; ++x) {
+        const double u = double(x) / w;
+        s6[x] = std::sin(6 * u);
+        c6[x] = std::cos(6 * u);
+        s3[x] = std::sin(3 * u);
+        c3[x] = std::cos(3 * u);
+        s9[x] = std::sin(9 * u);
+    }
+    for (int y = 0; y < h; ++y) {
+        const double v = double(y) / h;
+        const double a = std::cos(2 * v + phase), b = std::sin(2 * v + phase);
+        const double c = std::cos(5 * v + phase), d = std::sin(5 * v + phase), e = std::cos(4 * v);
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = static_cast<int>(seed >> 28) - 8;
+            row[3 * x] = static_cast<uchar>(std::clamp(int(128 + 100 * (s6[x] * a + c6[x] * b)) + grain, 0, 255));
+            row[3 * x + 1] = static_cast<uchar>(std::clamp(int(128 + 90 * (c * c3[x] + d * s3[x])) + grain, 0, 255));
+            row[3 * x + 2] = static_cast<uchar>(std::clamp(int(100 + 80 * s9[x] * e) + grain, 0, 255));
+        }
+    }
+    return image;
 }
 
 void settle()

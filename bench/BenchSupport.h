@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QTextStream>
 
 // What the benchmark programs share: timing, resident memory, the raw
@@ -43,6 +44,10 @@ double msSince(std::chrono::steady_clock::time_point t0);
 long rssKiB(long pid = 0);
 
 ISC_DATE iscDate(const QDate& d);
+
+// Something like a photo: soft shapes and fine grain, so a JPEG coder has
+// work to do; `seed` varies it.
+QImage photo(int w, int h, quint32 seed = 12345);
 
 // Lets every posted event, layout and paint run.
 void settle();

@@ -1,11 +1,13 @@
 // dabrena-bench-generate FOLDER [--pictures N]: writes a 30-year book
 // (1995-01-01 to 2024-12-31: 10,958 days with diary text, 110,000 cash lines,
-// 40 subjects, optionally N pictures of about 2 MB) into FOLDER/DABRENA.FDB.
+// 40 subjects, optionally N photo-like JPEGs of 3 to 6 megapixels) into FOLDER/DABRENA.FDB.
 
+#include "bench/BenchSupport.h"
 #include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/imaging/JpegCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,9 +77,10 @@ int main(int argc, char* argv[])
             const QDate d = start.addDays(i);
             db::Value picture = std::monostate{};
             if (pictures > 0 && i % (days / pictures + 1) == 0) {
-                QByteArray bytes(1024 * 1024 + static_cast<int>(rng.bounded(2 * 1024 * 1024)), Qt::Uninitialized);
-                for (char& c : bytes) c = static_cast<char>(rng.generate());
-                picture = bytes;
+                // A photo-like JPEG of 3 to 6 megapixels, landscape or portrait.
+                const int w = 2000 + static_cast<int>(rng.bounded(1000)), h = w * 3 / 4;
+                const bool portrait = rng.bounded(4) == 0;
+                picture = imaging::JpegCodec::encode(bench::photo(portrait ? h : w, portrait ? w : h, rng.generate()));
             }
             diary.execute({d, weathers[i % weathers.size()], i % 7 == 0 ? db::Value(QStringLiteral("はがき")) : db::Value(),
                            i % 11 == 0 ? db::Value(QStringLiteral("小包")) : db::Value(), diaryText(rng, d), picture});

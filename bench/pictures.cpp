@@ -37,25 +37,7 @@ namespace {
 
 using bench::Figure;
 using bench::measure;
-
-// Something like a photo: soft shapes and fine grain, so the coder has work to do.
-QImage photo(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB888);
-    quint32 seed = 12345;
-    for (int y = 0; y < h; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grain = static_cast<int>(seed >> 28) - 8;
-            const double u = double(x) / w, v = double(y) / h;
-            row[3 * x] = static_cast<uchar>(std::clamp(int(128 + 100 * std::sin(6 * u + 2 * v)) + grain, 0, 255));
-            row[3 * x + 1] = static_cast<uchar>(std::clamp(int(128 + 90 * std::cos(5 * v - 3 * u)) + grain, 0, 255));
-            row[3 * x + 2] = static_cast<uchar>(std::clamp(int(100 + 80 * std::sin(9 * u * v)) + grain, 0, 255));
-        }
-    }
-    return image;
-}
+using bench::photo;
 
 long peakKiB()
 {

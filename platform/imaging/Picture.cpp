@@ -29,6 +29,13 @@ void checkPixels(QSize size)
                                .arg(size.height()));
 }
 
+QString unreadable(const QByteArray& kind)
+{
+    if (kind.isEmpty())
+        return QStringLiteral("画像として読めません。ファイルが壊れているか、読めない種類の画像です。");
+    return QStringLiteral("%1 の画像として読めません。ファイルが壊れている可能性があります。").arg(QString::fromLatin1(kind));
+}
+
 QImageIOHandler::Transformations orientation(const QByteArray& bytes)
 {
     QBuffer buffer;
@@ -110,8 +117,7 @@ QImage Picture::decode(const QByteArray& bytes, const QByteArray& format, QSize 
     QImageReader reader(&buffer, kind);
     reader.setAutoTransform(false);
     if (!reader.canRead())
-        throw ImagingError(QStringLiteral("%1 の画像として読めません。ファイルが壊れている可能性があります。")
-                               .arg(QString::fromLatin1(kind.isEmpty() ? QByteArray("既知の形式") : kind)));
+        throw ImagingError(unreadable(kind));
     checkPixels(reader.size());
     const QImageIOHandler::Transformations t = orientation(bytes);
     // Our own limit is checked above; Qt's smaller default would refuse less.
@@ -136,8 +142,7 @@ QSize Picture::uprightSize(const QByteArray& bytes, const QByteArray& format)
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, kind);
         if (!reader.canRead())
-            throw ImagingError(QStringLiteral("%1 の画像として読めません。ファイルが壊れている可能性があります。")
-                                   .arg(QString::fromLatin1(kind.isEmpty() ? QByteArray("既知の形式") : kind)));
+            throw ImagingError(unreadable(kind));
         size = reader.size();
     }
     checkPixels(size);

@@ -185,6 +185,16 @@ private slots:
         QCOMPARE(Picture::formatOf(testsupport::written(quadrants(20, 10), "BMP")), QByteArray("BMP"));
     }
 
+    void storedBytesOfNoKnownKindAreToldPlainly()
+    {
+        try {
+            Picture::decode(QByteArray(64, 'Z'));
+            QFAIL("no error");
+        } catch (const ImagingError& e) {
+            QCOMPARE(e.message(), QStringLiteral("画像として読めません。ファイルが壊れているか、読めない種類の画像です。"));
+        }
+    }
+
     void hostileFilesAreRefused_data()
     {
         QTest::addColumn<QString>("name");
