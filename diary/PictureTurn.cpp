@@ -19,8 +19,10 @@ void PictureTurn::turn(db::Table& diary, db::Field& picture, Code code)
     if (!diary.isEditing()) diary.edit();
     const QByteArray bytes = picture.asBytes();
     if (imaging::JpegCodec::isJpeg(bytes) && !imaging::Picture::needsTurning(bytes)) {
-        const auto turned = imaging::JpegCodec::turnLosslessly(
-            bytes, code == Clockwise ? imaging::JpegCodec::Turn::Clockwise : imaging::JpegCodec::Turn::CounterClockwise);
+        const auto turn = code == Clockwise ? imaging::JpegCodec::Turn::Clockwise : imaging::JpegCodec::Turn::CounterClockwise;
+        // Without loss when the blocks allow, else through the stored planes.
+        auto turned = imaging::JpegCodec::turnLosslessly(bytes, turn);
+        if (!turned) turned = imaging::JpegCodec::turnPlanes(bytes, turn);
         if (turned) {
             picture.setAsBytes(*turned);
             return;

@@ -12,8 +12,9 @@ namespace diary {
 // A quarter turn of the day's stored picture, stored as JPEG and left pending
 // on the day. A JPEG whose size is a whole number of its blocks, without an
 // orientation to apply, is turned without decoding, so turning never costs it
-// quality (four turns give the same bytes back); any other picture is decoded
-// upright, turned and encoded at quality 90.
+// quality (four turns give the same bytes back); another JPEG without an
+// orientation is turned in its stored brightness and colour planes and encoded
+// again at quality 90; any other picture is decoded upright, turned and encoded.
 class PictureTurn {
 public:
     enum Code { Clockwise = 0, CounterClockwise = 2 };

@@ -4,7 +4,9 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace imaging {
 
@@ -50,6 +52,28 @@ Header header(void* handle, const QByteArray& bytes)
                             &h.subsampling, &colourspace) != 0)
         fail(handle, QStringLiteral("JPEG ファイルとして読めません"));
     return h;
+}
+
+// Plane `src` (w x h, rows `srcStride` apart) turned a quarter into `dst`
+// (h x w, rows `dstStride` apart), in tiles so both stay in the cache.
+void turnPlane(const unsigned char* src, int w, int h, int srcStride, unsigned char* dst, int dstStride, bool clockwise)
+{
+    constexpr int kTile = 64;
+    for (int ty = 0; ty < h; ty += kTile) {
+        const int yEnd = std::min(h, ty + kTile);
+        for (int tx = 0; tx < w; tx += kTile) {
+            const int xEnd = std::min(w, tx + kTile);
+            for (int y = ty; y < yEnd; ++y) {
+                const unsigned char* row = src + std::ptrdiff_t(y) * srcStride;
+                for (int x = tx; x < xEnd; ++x) {
+                    // Clockwise, (x, y) goes to (h - 1 - y, x); counter-clockwise to (y, w - 1 - x).
+                    const std::ptrdiff_t at = clockwise ? std::ptrdiff_t(x) * dstStride + (h - 1 - y)
+                                                        : std::ptrdiff_t(w - 1 - x) * dstStride + y;
+                    dst[at] = row[x];
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -124,6 +148,50 @@ std::optional<QByteArray> JpegCodec::turnLosslessly(const QByteArray& bytes, Tur
     if (tjTransform(handle.get(), data(bytes), static_cast<unsigned long>(bytes.size()), 1, &out, &size, &t, 0) != 0) {
         Buffer discard(out);
         return std::nullopt;
+    }
+    Buffer owned(out);
+    return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+}
+
+std::optional<QByteArray> JpegCodec::turnPlanes(const QByteArray& bytes, Turn turn)
+{
+    Handle decoder = make(tjInitDecompress());
+    const Header h = header(decoder.get(), bytes);
+    // A turn swaps the blocks' width and height: 4:2:2 becomes 4:4:0 and back;
+    // 4:1:1 would need a 1 x 4 block that has no code here.
+    int turned = h.subsampling;
+    if (h.subsampling == TJSAMP_422) turned = TJSAMP_440;
+    else if (h.subsampling == TJSAMP_440) turned = TJSAMP_422;
+    else if (h.subsampling == TJSAMP_411) return std::nullopt;
+    const int planes = h.subsampling == TJSAMP_GRAY ? 1 : 3;
+    std::vector<std::vector<unsigned char>> source(planes), target(planes);
+    unsigned char* sourcePtr[3] = {};
+    unsigned char* targetPtr[3] = {};
+    int sourceStride[3] = {}, targetStride[3] = {};
+    for (int i = 0; i < planes; ++i) {
+        const int pw = tjPlaneWidth(i, h.width, h.subsampling), ph = tjPlaneHeight(i, h.height, h.subsampling);
+        if (pw <= 0 || ph <= 0) fail(decoder.get(), QStringLiteral("JPEG の色の構成を読めません"));
+        source[i].resize(std::size_t(pw) * ph);
+        sourcePtr[i] = source[i].data();
+        sourceStride[i] = pw;
+        targetStride[i] = tjPlaneWidth(i, h.height, turned);
+        target[i].resize(std::size_t(targetStride[i]) * tjPlaneHeight(i, h.width, turned));
+        targetPtr[i] = target[i].data();
+    }
+    if (tjDecompressToYUVPlanes(decoder.get(), data(bytes), static_cast<unsigned long>(bytes.size()), sourcePtr, h.width,
+                                sourceStride, h.height, TJFLAG_STOPONWARNING) != 0)
+        fail(decoder.get(), QStringLiteral("JPEG ファイルが途中で切れているか、壊れています"));
+    for (int i = 0; i < planes; ++i) {
+        const int pw = sourceStride[i], ph = tjPlaneHeight(i, h.height, h.subsampling);
+        turnPlane(sourcePtr[i], pw, ph, pw, targetPtr[i], targetStride[i], turn == Turn::Clockwise);
+    }
+    Handle encoder = make(tjInitCompress());
+    const unsigned char* in[3] = {targetPtr[0], targetPtr[1], targetPtr[2]};
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    if (tjCompressFromYUVPlanes(encoder.get(), in, h.height, targetStride, h.width, turned, &out, &size, 90, 0) != 0) {
+        Buffer discard(out);
+        fail(encoder.get(), QStringLiteral("JPEG に書き出せませんでした"));
     }
     Buffer owned(out);
     return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));

@@ -25,6 +25,10 @@ public:
     // A quarter turn without decoding, or nothing when the picture's size is
     // not a whole number of its blocks (a lossless turn would have to cut an edge).
     static std::optional<QByteArray> turnLosslessly(const QByteArray& bytes, Turn turn);
+    // A quarter turn that decodes to the stored brightness and colour planes,
+    // turns them and encodes them at quality 90, with no conversion to RGB and
+    // back; nothing when the colour blocks would not fit turned (4:1:1).
+    static std::optional<QByteArray> turnPlanes(const QByteArray& bytes, Turn turn);
 };
 
 }  // namespace imaging

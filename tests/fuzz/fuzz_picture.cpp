@@ -1,6 +1,7 @@
 // libFuzzer harness for the imaging layer: whatever the bytes, reading the
-// size, decoding (whole and at a small size), turning and re-encoding either
-// work or say why with ImagingError; nothing may crash, leak or read astray.
+// size, decoding (whole and at a small size), turning (by pixels, losslessly
+// and by planes) and re-encoding either work or say why with ImagingError;
+// nothing may crash, leak or read astray.
 
 #include "platform/imaging/ImagingError.h"
 #include "platform/imaging/JpegCodec.h"
@@ -37,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const imaging::ImagingError&) {
     }
     try {
-        if (imaging::JpegCodec::isJpeg(bytes)) imaging::JpegCodec::turnLosslessly(bytes, imaging::JpegCodec::Turn::Clockwise);
+        if (imaging::JpegCodec::isJpeg(bytes)) {
+            imaging::JpegCodec::turnLosslessly(bytes, imaging::JpegCodec::Turn::Clockwise);
+            if (qint64(imaging::JpegCodec::size(bytes).width()) * imaging::JpegCodec::size(bytes).height() <= 4'000'000)
+                imaging::JpegCodec::turnPlanes(bytes, imaging::JpegCodec::Turn::CounterClockwise);
+        }
     } catch (const imaging::ImagingError&) {
     }
     return 0;

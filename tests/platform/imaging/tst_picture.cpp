@@ -151,6 +151,45 @@ private slots:
         QVERIFY(!JpegCodec::turnLosslessly(JpegCodec::encode(quadrants(65, 33)), JpegCodec::Turn::Clockwise));
     }
 
+    void aJpegIsTurnedInItsPlanesWhateverItsColourBlocks_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("turnable");
+        // 37 x 21: no size is whole blocks, so none of these turns without loss.
+        QTest::newRow("4:2:0, written here") << QString() << true;
+        QTest::newRow("4:2:2") << "q422.jpg" << true;
+        QTest::newRow("4:4:0") << "q440.jpg" << true;
+        QTest::newRow("4:4:4") << "q444.jpg" << true;
+        QTest::newRow("grey") << "qgrey.jpg" << true;
+        QTest::newRow("4:1:1, no turned blocks") << "q411.jpg" << false;
+    }
+
+    void aJpegIsTurnedInItsPlanesWhateverItsColourBlocks()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, turnable);
+        QByteArray jpeg = JpegCodec::encode(quadrants(37, 21));
+        if (!file.isEmpty()) {
+            QFile f(QStringLiteral(IMAGING_DATA "/") + file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            jpeg = f.readAll();
+        }
+        QVERIFY(!JpegCodec::turnLosslessly(jpeg, JpegCodec::Turn::Clockwise));
+        const QImage before = Picture::decode(jpeg);
+        for (const bool clockwise : {true, false}) {
+            const auto turned = JpegCodec::turnPlanes(jpeg, clockwise ? JpegCodec::Turn::Clockwise : JpegCodec::Turn::CounterClockwise);
+            QCOMPARE(bool(turned), turnable);
+            if (!turned) continue;
+            const QImage after = Picture::decode(*turned);
+            QCOMPARE(after.size(), QSize(21, 37));
+            // The middle of each quarter lands where a turn takes it.
+            for (const QPoint p : {QPoint(8, 4), QPoint(28, 4), QPoint(8, 16), QPoint(28, 16)}) {
+                const QPoint to = clockwise ? QPoint(21 - 1 - p.y(), p.x()) : QPoint(p.y(), 37 - 1 - p.x());
+                QVERIFY2(near(after.pixel(to), before.pixel(p)), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+            }
+        }
+    }
+
     void aPhotoWithAnOrientationIsUpright_data()
     {
         QTest::addColumn<int>("orientation");
