@@ -134,6 +134,15 @@ private slots:
         // Stored with the day when the user moves on.
         f.dm->IBTableDiary->post();
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE PICTURE IS NOT NULL")), 1);
+        // The next load offers the same choice.
+        bool offeredResize = !resize;
+        f.dialogs.answerFile(dir.filePath(name));
+        whenSizeWindowShows(f, [&](diary::TFormGazouSize& w) {
+            offeredResize = w.RadioButtonResize->isChecked();
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+        });
+        QTest::mouseClick(f.form->BitBtnGazouLoad, Qt::LeftButton);
+        QCOMPARE(offeredResize, resize);
     }
 
     void cancelDropsTheDaysEditsAndStillRemembersTheWidth()
