@@ -114,16 +114,32 @@ void turboTurn(const QByteArray& jpeg)
         return;
     }
     tjFree(out);
-    // Not whole blocks: decode, turn the pixels with a plain loop, encode.
+    // Not whole blocks: decode to the stored planes, turn each with a plain loop, encode them.
     int w = 0, h = 0, sub = 0, cs = 0;
     tjDecompressHeader3(t.h, src, static_cast<unsigned long>(jpeg.size()), &w, &h, &sub, &cs);
-    std::vector<unsigned char> pixels(size_t(w) * h * 3), turned(pixels.size());
+    const int turnedSub = sub == TJSAMP_422 ? TJSAMP_440 : sub == TJSAMP_440 ? TJSAMP_422 : sub;
+    const int planes = sub == TJSAMP_GRAY ? 1 : 3;
+    std::vector<unsigned char> in[3], turned[3];
+    unsigned char* inPtr[3] = {};
+    const unsigned char* turnedPtr[3] = {};
+    int inStride[3] = {}, turnedStride[3] = {};
+    for (int i = 0; i < planes; ++i) {
+        inStride[i] = tjPlaneWidth(i, w, sub);
+        in[i].resize(size_t(inStride[i]) * tjPlaneHeight(i, h, sub));
+        inPtr[i] = in[i].data();
+        turnedStride[i] = tjPlaneWidth(i, h, turnedSub);
+        turned[i].resize(size_t(turnedStride[i]) * tjPlaneHeight(i, w, turnedSub));
+        turnedPtr[i] = turned[i].data();
+    }
     TurboHandle d(tjInitDecompress());
-    tjDecompress2(d.h, src, static_cast<unsigned long>(jpeg.size()), pixels.data(), w, 0, h, TJPF_RGB, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) std::memcpy(&turned[(size_t(x) * h + (h - 1 - y)) * 3], &pixels[(size_t(y) * w + x) * 3], 3);
+    tjDecompressToYUVPlanes(d.h, src, static_cast<unsigned long>(jpeg.size()), inPtr, w, inStride, h, 0);
+    for (int i = 0; i < planes; ++i) {
+        const int pw = inStride[i], ph = tjPlaneHeight(i, h, sub);
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) turned[i][size_t(x) * turnedStride[i] + (ph - 1 - y)] = in[i][size_t(y) * pw + x];
+    }
     TurboHandle c(tjInitCompress());
-    tjCompress2(c.h, turned.data(), h, 0, w, TJPF_RGB, &out, &size, TJSAMP_420, 90, 0);
+    tjCompressFromYUVPlanes(c.h, turnedPtr, h, turnedStride, w, turnedSub, &out, &size, 90, 0);
     tjFree(out);
 }
 
@@ -252,7 +268,7 @@ int main(int argc, char* argv[])
             diary.cancel();
             const Figure turnRaw = measure(repeats, nullptr, [&] { turboTurn(jpeg); });
             report.row(QStringLiteral("a quarter turn of a stored 12-megapixel JPEG (%1)").arg(what), turn, QStringLiteral("150"),
-                       QStringLiteral("libjpeg-turbo alone: the lossless turn, else decode, turn and encode"), turnRaw,
+                       QStringLiteral("libjpeg-turbo alone: the lossless turn, else its planes decoded, turned by a plain loop and encoded"), turnRaw,
                        bench::rssKiB());
         }
         diary.edit();
