@@ -158,12 +158,13 @@ std::optional<QByteArray> JpegCodec::turnPlanes(const QByteArray& bytes, Turn tu
     Handle decoder = make(tjInitDecompress());
     const Header h = header(decoder.get(), bytes);
     // A turn swaps the blocks' width and height: 4:2:2 becomes 4:4:0 and back;
-    // 4:1:1 would need a 1 x 4 block that has no code here.
+    // 4:1:1 would need a 1 x 4 block that has no code here. A grey picture
+    // has no colour planes, and what the program writes is in colour.
     int turned = h.subsampling;
     if (h.subsampling == TJSAMP_422) turned = TJSAMP_440;
     else if (h.subsampling == TJSAMP_440) turned = TJSAMP_422;
-    else if (h.subsampling == TJSAMP_411) return std::nullopt;
-    const int planes = h.subsampling == TJSAMP_GRAY ? 1 : 3;
+    else if (h.subsampling == TJSAMP_411 || h.subsampling == TJSAMP_GRAY) return std::nullopt;
+    constexpr int planes = 3;
     std::vector<std::vector<unsigned char>> source(planes), target(planes);
     unsigned char* sourcePtr[3] = {};
     unsigned char* targetPtr[3] = {};

@@ -27,7 +27,8 @@ public:
     static std::optional<QByteArray> turnLosslessly(const QByteArray& bytes, Turn turn);
     // A quarter turn that decodes to the stored brightness and colour planes,
     // turns them and encodes them at quality 90, with no conversion to RGB and
-    // back; nothing when the colour blocks would not fit turned (4:1:1).
+    // back; nothing when the colour blocks would not fit turned (4:1:1) or the
+    // picture is grey (what the program writes is in colour).
     static std::optional<QByteArray> turnPlanes(const QByteArray& bytes, Turn turn);
 };
 

@@ -160,7 +160,7 @@ private slots:
         QTest::newRow("4:2:2") << "q422.jpg" << true;
         QTest::newRow("4:4:0") << "q440.jpg" << true;
         QTest::newRow("4:4:4") << "q444.jpg" << true;
-        QTest::newRow("grey") << "qgrey.jpg" << true;
+        QTest::newRow("grey, turned in colour by pixels instead") << "qgrey.jpg" << false;
         QTest::newRow("4:1:1, no turned blocks") << "q411.jpg" << false;
     }
 
