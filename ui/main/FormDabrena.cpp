@@ -107,7 +107,7 @@ void TFormDabrena::bindHandlers()
         BitBtnGazouLoadClick(cxDBImageGazou);
     };
     connect(cxButtonRotate90, &QPushButton::clicked, this, [this] { cxButtonRotate90Click(cxButtonRotate90); });
-    connect(cxButtonRotate270, &QPushButton::clicked, this, [this] { cxButtonRotate90Click(cxButtonRotate270); });
+    connect(cxButtonRotate270, &QPushButton::clicked, this, [this] { cxButtonRotate270Click(cxButtonRotate270); });
     connect(BitBtnGazouKensaku, &QPushButton::clicked, this, &TFormDabrena::BitBtnGazouKensakuClick);
 }
 

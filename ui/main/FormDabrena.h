@@ -77,8 +77,9 @@ public:
     // else (a file dropped on the picture) loads SrcImageFilename.
     void BitBtnGazouLoadClick(QObject* sender);
     void BitBtnGazouClearClick();
-    // Both turn buttons: the sender tells the direction.
+    // The two turn buttons share one procedure: the sender tells the direction.
     void cxButtonRotate90Click(QObject* sender);
+    void cxButtonRotate270Click(QObject* sender) { cxButtonRotate90Click(sender); }
     void BitBtnGazouKensakuClick();
     void fFontClick();
     void hShowHelpClick();
