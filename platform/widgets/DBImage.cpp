@@ -70,7 +70,8 @@ void DBImage::decode()
     if (m_bytes.isEmpty()) return;
     try {
         // Decoded no larger than the control needs: a big photo shows at once.
-        m_picture = imaging::Picture::decode(m_bytes, {}, m_decodedFor);
+        // A control not laid out yet gets the smallest, and more when it grows.
+        m_picture = imaging::Picture::decode(m_bytes, {}, m_decodedFor.isEmpty() ? QSize(1, 1) : m_decodedFor);
     } catch (const imaging::ImagingError& e) {
         m_error = e.message();
     }

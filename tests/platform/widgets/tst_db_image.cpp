@@ -82,7 +82,11 @@ private slots:
         Fixture f;
         f.diary->last();
         f.diary->edit();
+        // Not laid out yet: the smallest the codec gives, not the whole photo.
+        f.image.resize(0, 0);
         f.picture()->setAsBytes(encoded(Qt::green, "JPEG", {2000, 1500}));
+        QCOMPARE(f.image.picture().width(), 250);
+        f.image.resize(200, 150);
         QVERIFY(f.image.picture().width() < 2000);
         QVERIFY(f.image.picture().width() >= f.image.contentsRect().width());
         QVERIFY(near(f.image.picture().pixelColor(3, 3), Qt::green));
