@@ -1,0 +1,73 @@
+#include "platform/db/Services.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/FbApi.h"
+
+#include <ibase.h>
+
+namespace db {
+
+using fb::Ptr;
+
+namespace {
+
+// "host:/path" reaches that host's service manager; a local path the engine's own.
+std::pair<QByteArray, QByteArray> serviceAndFile(const QString& database)
+{
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    const qsizetype slash = database.indexOf(QLatin1Char('/'));
+    if (colon > 1 && (slash < 0 || colon < slash))
+        return {database.left(colon).toUtf8() + ":service_mgr", database.mid(colon + 1).toUtf8()};
+    return {"service_mgr", database.toUtf8()};
+}
+
+}  // namespace
+
+Services::Validation Services::validate(const ConnectionParams& params)
+{
+    const auto [service, file] = serviceAndFile(params.database);
+    QString report;
+    try {
+        fb::guarded([&] {
+            fb::Status st;
+            Ptr<Firebird::IXpbBuilder> attach(fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0));
+            attach->insertString(&st, isc_spb_user_name, params.user.toUtf8().constData());
+            attach->insertString(&st, isc_spb_password, params.password.toUtf8().constData());
+            Ptr<Firebird::IProvider> provider(fb::master()->getDispatcher());
+            Ptr<Firebird::IService> svc(provider->attachServiceManager(
+                &st, service.constData(), attach->getBufferLength(&st), attach->getBuffer(&st)));
+
+            Ptr<Firebird::IXpbBuilder> start(fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
+            start->insertTag(&st, isc_action_svc_repair);
+            start->insertString(&st, isc_spb_dbname, file.constData());
+            start->insertInt(&st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+            svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
+
+            // What the service says, line by line, until it has nothing more.
+            const unsigned char items[] = {isc_info_svc_line};
+            unsigned char buffer[16384];
+            for (;;) {
+                svc->query(&st, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+                if (buffer[0] != isc_info_svc_line) break;
+                const int length = isc_portable_integer(buffer + 1, 2);
+                if (length <= 0) break;
+                report += QString::fromUtf8(reinterpret_cast<const char*>(buffer + 3), length) + u'\n';
+            }
+            svc->detach(&st);
+            (void)svc.release();
+        });
+    } catch (const DbError& e) {
+        // The summary of what is damaged comes back as the service's error.
+        report += e.message();
+    }
+    Validation result{report.trimmed(), false};
+    // "Number of record level errors : 3" is damage; "Number of database page
+    // warnings : 1" is a page a killed process had taken and not yet used.
+    for (const QString& line : result.report.split(u'\n'))
+        if (line.contains(QStringLiteral("Number of")) && line.contains(QStringLiteral("errors"))) result.damaged = true;
+    // A report that is not the summary (the service itself failed) is damage too, until shown otherwise.
+    if (!result.report.isEmpty() && !result.report.startsWith(QStringLiteral("Summary of validation errors"))) result.damaged = true;
+    return result;
+}
+
+}  // namespace db
