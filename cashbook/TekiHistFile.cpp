@@ -1,5 +1,7 @@
 #include "cashbook/TekiHistFile.h"
 
+#include "platform/settings/PrivatePaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -79,7 +81,7 @@ bool TekiHistFile::write(const QString& path, const QStringList& entries, QStrin
     }
     QSaveFile file(path);
     // Each step checked: a full disk shows only when the buffer reaches the file.
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush()
+    if (!file.open(QIODevice::WriteOnly) || !settings::PrivatePaths::restrictFile(file) || file.write(content) != content.size() || !file.flush()
         || file.error() != QFileDevice::NoError || !file.commit()) {
         if (error) {
             *error = QStringLiteral("%1 に書き込めません。\r\n%2").arg(QDir::toNativeSeparators(path), file.errorString());

@@ -7,6 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "data/TableObjects.h"
 #include "platform/db/DbError.h"
+#include "platform/settings/PrivatePaths.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -138,14 +139,14 @@ void TDtmDabrena::DataModuleCreate()
     TableDir = DataFolders::defaultTableDir();
     IniDir = DataFolders::defaultIniDir();
 
-    if (!folderExists(TableDir) && !QDir().mkpath(TableDir)) {
+    if (!folderExists(TableDir) && !settings::PrivatePaths::makeFolder(TableDir)) {
         if (m_warn) m_warn(QStringLiteral("ディレクトリーを作成できませんでした。"));
     }
 
     if (!m_folderArgument.isEmpty()) {
-        if (!folderExists(m_folderArgument) && !QDir().mkpath(m_folderArgument)) fatal(kFolderFatal);
+        if (!folderExists(m_folderArgument) && !settings::PrivatePaths::makeFolder(m_folderArgument)) fatal(kFolderFatal);
         TableDir = m_folderArgument;
-    } else if (!folderExists(TableDir) && !QDir().mkpath(TableDir)) {
+    } else if (!folderExists(TableDir) && !settings::PrivatePaths::makeFolder(TableDir)) {
         fatal(kFolderFatal);
     }
 

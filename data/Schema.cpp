@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "platform/db/DbError.h"
+#include "platform/settings/PrivatePaths.h"
 
 #include <QFileInfo>
 
@@ -46,6 +47,8 @@ void Schema::createDatabaseFile(const db::ConnectionParams& params)
     try {
         createTables(database);
         database.close();
+        // The engine makes the file readable by its group too; a diary is its owner's alone.
+        if (!database.sharedServer()) settings::PrivatePaths::restrictFile(params.database);
     } catch (const db::DbError&) {
         // A file without its tables is of no use to anyone: take it away again.
         database.drop();

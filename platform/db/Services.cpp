@@ -27,6 +27,7 @@ Services::Validation Services::validate(const ConnectionParams& params)
 {
     const auto [service, file] = serviceAndFile(params.database);
     QString report;
+    bool failed = false;
     try {
         fb::guarded([&] {
             fb::Status st;
@@ -38,9 +39,8 @@ Services::Validation Services::validate(const ConnectionParams& params)
                 &st, service.constData(), attach->getBufferLength(&st), attach->getBuffer(&st)));
 
             Ptr<Firebird::IXpbBuilder> start(fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
-            start->insertTag(&st, isc_action_svc_repair);
+            start->insertTag(&st, isc_action_svc_validate);
             start->insertString(&st, isc_spb_dbname, file.constData());
-            start->insertInt(&st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
             svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
 
             // What the service says, line by line, until it has nothing more.
@@ -51,22 +51,21 @@ Services::Validation Services::validate(const ConnectionParams& params)
                 if (buffer[0] != isc_info_svc_line) break;
                 const int length = isc_portable_integer(buffer + 1, 2);
                 if (length <= 0) break;
-                report += QString::fromUtf8(reinterpret_cast<const char*>(buffer + 3), length) + u'\n';
+                // What it found, not the progress it reports page by page.
+                const QString line = QString::fromUtf8(reinterpret_cast<const char*>(buffer + 3), length).trimmed();
+                if (line.contains(QStringLiteral("ERRORS")) || line.contains(QStringLiteral("WARNINGS"))) report += line + u'\n';
             }
             svc->detach(&st);
             (void)svc.release();
         });
     } catch (const DbError& e) {
-        // The summary of what is damaged comes back as the service's error.
+        // The service ends with an error when it found damage, or could not look.
         report += e.message();
+        failed = true;
     }
-    Validation result{report.trimmed(), false};
-    // "Number of record level errors : 3" is damage; "Number of database page
-    // warnings : 1" is a page a killed process had taken and not yet used.
-    for (const QString& line : result.report.split(u'\n'))
-        if (line.contains(QStringLiteral("Number of")) && line.contains(QStringLiteral("errors"))) result.damaged = true;
-    // A report that is not the summary (the service itself failed) is damage too, until shown otherwise.
-    if (!result.report.isEmpty() && !result.report.startsWith(QStringLiteral("Summary of validation errors"))) result.damaged = true;
+    Validation result{report.trimmed(), failed};
+    // "N ERRORS found" in a table or index is damage; warnings are not.
+    if (result.report.contains(QStringLiteral("ERRORS"))) result.damaged = true;
     return result;
 }
 

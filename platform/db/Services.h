@@ -11,11 +11,13 @@ namespace db {
 class Services {
 public:
     struct Validation {
-        QString report;        // the engine's own words; empty when it found nothing
-        bool damaged = false;  // errors, not only warnings (an orphan page left by a crash)
+        QString report;        // what the engine found, in its own words; empty when nothing
+        bool damaged = false;  // errors in a table or an index, or no validation possible
     };
 
-    // A full validation of every page and record, as `gfix -v -full` does.
+    // The engine's validation of every table's pages, records, blobs and
+    // indexes (the service's validate action). Pages a killed process had
+    // taken and not yet used are not its business and not damage.
     static Validation validate(const ConnectionParams& params);
 };
 

@@ -1,5 +1,7 @@
 #include "platform/settings/IniFile.h"
 
+#include "platform/settings/PrivatePaths.h"
+
 #include "platform/settings/Registry.h"
 #include "platform/settings/RegistryError.h"
 
@@ -57,9 +59,9 @@ void save(const QString& path, const std::vector<Section>& sections)
         for (const Entry& e : s.entries) text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    PrivatePaths::makeFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !PrivatePaths::restrictFile(file) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         throw RegistryError(QStringLiteral("%1 に書き込めません").arg(path));
     }
 }

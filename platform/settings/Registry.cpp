@@ -1,5 +1,7 @@
 #include "platform/settings/Registry.h"
 
+#include "platform/settings/PrivatePaths.h"
+
 #include "platform/settings/RegistryError.h"
 
 #include <QDir>
@@ -96,7 +98,7 @@ public:
     bool write() const
     {
         const QString path = Registry::storePath();
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+        if (!PrivatePaths::makeFolder(QFileInfo(path).absolutePath())) return false;
         if (m_damaged) {
             // Keep what could not be read, for whoever wants to look at it.
             QFile::remove(path + QStringLiteral(".damaged"));
@@ -117,7 +119,7 @@ public:
             keys.append(QJsonObject{{QStringLiteral("path"), key.path}, {QStringLiteral("values"), values}});
         }
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return false;
+        if (!file.open(QIODevice::WriteOnly) || !PrivatePaths::restrictFile(file)) return false;
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("keys"), keys}}).toJson());
         return file.commit();
     }

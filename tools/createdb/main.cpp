@@ -4,6 +4,7 @@
 #include "data/DataFolders.h"
 #include "data/Schema.h"
 #include "platform/db/DbError.h"
+#include "platform/settings/PrivatePaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString folder = args.isEmpty() ? data::DataFolders::defaultTableDir() : args.first();
-    if (!QDir().mkpath(folder)) {
+    if (!settings::PrivatePaths::makeFolder(folder)) {
         err << "フォルダ " << folder << " を作成できませんでした。\n";
         return 1;
     }

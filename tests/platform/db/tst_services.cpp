@@ -34,7 +34,7 @@ private slots:
         f.close();
         const db::Services::Validation damaged = db::Services::validate(file.params());
         QVERIFY2(damaged.damaged, qPrintable(damaged.report));
-        QVERIFY(damaged.report.contains(QStringLiteral("errors")));
+        QVERIFY(damaged.report.contains(QStringLiteral("ERRORS found")));
     }
 };
 
