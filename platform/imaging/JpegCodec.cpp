@@ -1,6 +1,7 @@
 #include "platform/imaging/JpegCodec.h"
 
 #include "platform/imaging/ImagingError.h"
+#include "platform/imaging/Limits.h"
 
 #include <turbojpeg.h>
 
@@ -44,6 +45,8 @@ struct Header {
     int subsampling = 0;
 };
 
+// The header, its size within the limits: every decode and turn starts here,
+// before the codec allocates anything for the picture.
 Header header(void* handle, const QByteArray& bytes)
 {
     Header h;
@@ -51,6 +54,7 @@ Header header(void* handle, const QByteArray& bytes)
     if (tjDecompressHeader3(handle, data(bytes), static_cast<unsigned long>(bytes.size()), &h.width, &h.height,
                             &h.subsampling, &colourspace) != 0)
         fail(handle, QStringLiteral("JPEG ファイルとして読めません"));
+    checkPixels({h.width, h.height});
     return h;
 }
 

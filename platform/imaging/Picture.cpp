@@ -2,6 +2,7 @@
 
 #include "platform/imaging/ImagingError.h"
 #include "platform/imaging/JpegCodec.h"
+#include "platform/imaging/Limits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,17 +17,6 @@ namespace {
 QString megabytes(qint64 bytes)
 {
     return QString::number(bytes / (1024.0 * 1024.0), 'f', 0);
-}
-
-void checkPixels(QSize size)
-{
-    if (size.width() <= 0 || size.height() <= 0)
-        throw ImagingError(QStringLiteral("画像の大きさが読み取れません。ファイルが壊れている可能性があります。"));
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > Picture::kMaxPixels)
-        throw ImagingError(QStringLiteral("画像が大きすぎます（%1 × %2 ピクセル）。読み込めるのは 1 億 5 千万画素までです。")
-                               .arg(size.width())
-                               .arg(size.height()));
 }
 
 QString unreadable(const QByteArray& kind)

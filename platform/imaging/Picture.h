@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/imaging/Limits.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -13,8 +15,8 @@ namespace imaging {
 // comes out is upright. Everything throws ImagingError with a message for the user.
 class Picture {
 public:
-    static constexpr qint64 kMaxFileBytes = 100LL * 1024 * 1024;
-    static constexpr qint64 kMaxPixels = 150'000'000;
+    static constexpr qint64 kMaxFileBytes = imaging::kMaxFileBytes;
+    static constexpr qint64 kMaxPixels = imaging::kMaxPixels;
 
     // The file's bytes, refused before reading when it is too big or empty.
     static QByteArray readFile(const QString& path);

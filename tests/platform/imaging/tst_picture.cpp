@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <functional>
+
 using imaging::ImagingError;
 using imaging::JpegCodec;
 using imaging::Picture;
@@ -222,6 +224,29 @@ private slots:
         QCOMPARE(png.size(), QSize(20, 10));
         QCOMPARE(QColor(png.pixel(15, 8)), QColor(255, 255, 0));
         QCOMPARE(Picture::formatOf(testsupport::written(quadrants(20, 10), "BMP")), QByteArray("BMP"));
+    }
+
+    void aHugeJpegIsRefusedBeforeTheCodecAllocatesForIt()
+    {
+        // Found by the fuzzer: 512 bytes claiming 20,039 x 35,152 pixels; the
+        // lossless turn used to allocate 8 GB for it.
+        QFile f(QStringLiteral(IMAGING_DATA "/oom-704mp.jpg"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = f.readAll();
+        const std::function<void()> uses[] = {
+            [&] { JpegCodec::turnLosslessly(jpeg, JpegCodec::Turn::Clockwise); },
+            [&] { JpegCodec::turnPlanes(jpeg, JpegCodec::Turn::Clockwise); },
+            [&] { JpegCodec::decode(jpeg, QSize(8, 8)); },
+            [&] { Picture::decode(jpeg); },
+        };
+        for (const auto& use : uses) {
+            try {
+                use();
+                QFAIL("no error");
+            } catch (const ImagingError& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("大きすぎます")), qPrintable(e.message()));
+            }
+        }
     }
 
     void storedBytesOfNoKnownKindAreToldPlainly()
