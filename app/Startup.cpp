@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/FormSplash.h"
+#include "app/InstanceChannel.h"
 #include "app/SignalCloser.h"
 #include "data/DtmDabrena.h"
 #include "data/StartupAborted.h"
@@ -20,6 +21,10 @@ namespace app {
 int Startup::run(const QStringList& arguments)
 {
     widgets::installFontSubstitutes();
+
+    // Already open in front of the user: that window comes forward instead.
+    InstanceChannel channel(data::TDtmDabrena::bookFor(arguments.value(1)));
+    if (channel.askRunningToShow()) return 0;
 
     auto splash = std::make_unique<TFormSplash>();
     splash->show();
@@ -54,6 +59,11 @@ int Startup::run(const QStringList& arguments)
     splash.reset();
 
     mainWindow->show();
+    channel.listen([window = mainWindow.get()] {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
     SignalCloser closer([window = mainWindow.get()] { window->closeOnSignal(); });
     const int status = QApplication::exec();
     mainWindow.reset();

@@ -129,6 +129,12 @@ void TDtmDabrena::declareTables()
     DsrKamokuItiran = makeSource(IBTableKamokuItiran.get(), QStringLiteral("DsrKamokuItiran"));
 }
 
+QString TDtmDabrena::bookFor(const QString& folderArgument)
+{
+    const QString folder = folderArgument.isEmpty() ? DataFolders::defaultTableDir() : folderArgument;
+    return folder + QLatin1Char('/') + Schema::kDatabaseFileName;
+}
+
 void TDtmDabrena::DataModuleCreate()
 {
     IBDatabaseDabrena.close();

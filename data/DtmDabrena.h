@@ -70,6 +70,8 @@ public:
     // and drops what still cannot be stored.
     void PostOrDropPending();
 
+    // The book a start with `folderArgument` opens, before anything is opened.
+    static QString bookFor(const QString& folderArgument);
     // The file the connection opens: TableDir + "/DABRENA.FDB".
     QString databaseName() const { return m_databaseName; }
 

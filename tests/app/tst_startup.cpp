@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -85,6 +86,34 @@ private slots:
         QCOMPARE(table.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
         QVERIFY(!QDir(m_home->filePath(QStringLiteral("Documents/DabrenaFB/INI"))).exists());
         QVERIFY(!data::DtmDabrena);
+    }
+
+    void aSecondStartOnTheSameBookBringsTheRunningWindowForward()
+    {
+        createDatabase(tableDir());
+        int second = -2;
+        bool minimizedAfter = true;
+        whenMainWindowShown([&] {
+            QWidget* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("FormDabrena")) window = w;
+            window->showMinimized();
+            // The same program again, on the same book (HOME is this test's).
+            QProcess again;
+            again.start(QStringLiteral(DABRENA_EXE), {});
+            QElapsedTimer waited;
+            waited.start();
+            while (!again.waitForFinished(20) && waited.elapsed() < 30000) QCoreApplication::processEvents();
+            if (again.state() != QProcess::NotRunning) again.kill();
+            again.waitForFinished();
+            second = again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
+            QCoreApplication::processEvents();
+            minimizedAfter = window->isMinimized();
+            window->close();
+        });
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
+        QCOMPARE(second, 0);
+        QVERIFY(!minimizedAfter);
     }
 
     void sigtermClosesTheWindowAndKeepsThePendingDay()

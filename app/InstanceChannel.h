@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace app {
+
+// One running program per book: a second start on the same book asks the
+// first to come to the front and ends, instead of failing on a book that is
+// open in front of the user. The channel is a local socket in the user's
+// runtime folder, named after the book's path.
+class InstanceChannel : public QObject {
+public:
+    explicit InstanceChannel(const QString& bookPath, QObject* parent = nullptr);
+
+    // True when a program runs on this book and was asked to show itself.
+    bool askRunningToShow();
+    // From now on, each later start on this book calls `show`.
+    void listen(std::function<void()> show);
+
+private:
+    QString m_name;
+    QLocalServer m_server;
+};
+
+}  // namespace app
