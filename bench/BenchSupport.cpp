@@ -1,6 +1,7 @@
 #include "bench/BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -162,6 +163,16 @@ QImage photo(int w, int h, quint32 seed)
         }
     }
     return image;
+}
+
+Scratch::Scratch(const QString& folder)
+{
+    qputenv("HOME", m_home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("USERPROFILE");
+    QDir().mkpath(book());
+    m_ok = QFile::copy(QDir(folder).filePath(QStringLiteral("DABRENA.FDB")), QDir(book()).filePath(QStringLiteral("DABRENA.FDB")));
+    if (!m_ok) QTextStream(stderr) << "failed: no book in " << folder << "\n";
 }
 
 void settle()

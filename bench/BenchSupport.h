@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 // What the benchmark programs share: timing, resident memory, the raw
@@ -48,6 +49,25 @@ ISC_DATE iscDate(const QDate& d);
 // Something like a photo: soft shapes and fine grain, so a JPEG coder has
 // work to do; `seed` varies it.
 QImage photo(int w, int h, quint32 seed = 12345);
+
+// Where a benchmark works: a home of its own (HOME points at it, so the
+// settings and the default data folder stay out of the user's) and a folder
+// holding a copy of the book in `folder`, as the program writes into its book.
+class Scratch {
+public:
+    explicit Scratch(const QString& folder);
+    // False (and said on standard error) when there was no book to copy.
+    bool ok() const { return m_ok; }
+    QString home() const { return m_home.path(); }
+    QString book() const { return m_work.filePath(QStringLiteral("book")); }
+    // A path in the work folder beside the book's.
+    QString filePath(const QString& name) const { return m_work.filePath(name); }
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_work;
+    bool m_ok = false;
+};
 
 // Lets every posted event, layout and paint run.
 void settle();

@@ -19,12 +19,10 @@
 #include "ui/main/FormDabrena.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <turbojpeg.h>
@@ -154,17 +152,9 @@ int main(int argc, char* argv[])
     if (!arguments) return 2;
     const int repeats = arguments->repeats;
 
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("USERPROFILE");
-    QTemporaryDir work;
-    const QString book = work.filePath(QStringLiteral("book"));
-    QDir().mkpath(book);
-    if (!QFile::copy(QDir(arguments->folder).filePath(QStringLiteral("DABRENA.FDB")), QDir(book).filePath(QStringLiteral("DABRENA.FDB")))) {
-        QTextStream(stderr) << "failed: no book in " << arguments->folder << "\n";
-        return 1;
-    }
+    const bench::Scratch scratch(arguments->folder);
+    if (!scratch.ok()) return 1;
+    const QString book = scratch.book();
     Answering dialogs;
     widgets::Dialogs::setService(&dialogs);
     bench::Report report(out);
@@ -173,7 +163,7 @@ int main(int argc, char* argv[])
         const QByteArray twelve = imaging::JpegCodec::encode(photo(4000, 3000));
         const QByteArray small = imaging::JpegCodec::encode(photo(1024, 768));
         const QByteArray thumb = imaging::JpegCodec::encode(photo(160, 120));
-        const QString bigFile = work.filePath(QStringLiteral("big.jpg"));
+        const QString bigFile = scratch.filePath(QStringLiteral("big.jpg"));
         QFile f(bigFile);
         f.open(QIODevice::WriteOnly);
         f.write(big);

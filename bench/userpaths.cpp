@@ -30,14 +30,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -161,20 +159,11 @@ int main(int argc, char* argv[])
     if (!arguments) return 2;
     const int repeats = arguments->repeats;
 
-    // The settings and the default data folder stay out of the user's home.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("USERPROFILE");
-    QTemporaryDir work;
-    const QString book = work.filePath(QStringLiteral("book"));
-    const QString empty = work.filePath(QStringLiteral("empty"));
-    QDir().mkpath(book);
+    const bench::Scratch scratch(arguments->folder);
+    if (!scratch.ok()) return 1;
+    const QString book = scratch.book();
+    const QString empty = scratch.filePath(QStringLiteral("empty"));
     QDir().mkpath(empty);
-    if (!QFile::copy(QDir(arguments->folder).filePath(QStringLiteral("DABRENA.FDB")), QDir(book).filePath(QStringLiteral("DABRENA.FDB")))) {
-        QTextStream(stderr) << "failed: no book in " << arguments->folder << "\n";
-        return 1;
-    }
 
     Report report(out);
     try {
@@ -187,10 +176,10 @@ int main(int argc, char* argv[])
         VirtualScreen screen;
         if (screen.ok()) {
             std::vector<ProcessStart> ours, theirs;
-            startProgram(screen, book, home.path());  // makes today's day once, as any first start would
+            startProgram(screen, book, scratch.home());  // makes today's day once, as any first start would
             for (int i = 0; i < repeats; ++i) {
-                if (auto s = startProgram(screen, book, home.path())) ours.push_back(*s);
-                if (auto s = startProgram(screen, empty, home.path())) theirs.push_back(*s);
+                if (auto s = startProgram(screen, book, scratch.home())) ours.push_back(*s);
+                if (auto s = startProgram(screen, empty, scratch.home())) theirs.push_back(*s);
             }
             auto figure = [](std::vector<ProcessStart> v) {
                 std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.ms < b.ms; });

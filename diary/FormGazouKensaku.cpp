@@ -1,10 +1,9 @@
 #include "diary/FormGazouKensaku.h"
 
 #include "data/DtmDabrena.h"
+#include "diary/NearestDay.h"
 #include "diary/PictureSearch.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
 #include "platform/widgets/CursorGuard.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -37,20 +36,18 @@ TFormGazouKensaku::TFormGazouKensaku(data::TDtmDabrena& dataModule, QWidget* par
 
 void TFormGazouKensaku::BitBtnKensakuClick()
 {
-    db::Table& diary = *m_dm.IBTableDiary;
-    const QDate start = diary.currentRow() >= 0 ? m_dm.IBTableDiaryDATE->asDate() : QDate();
     std::optional<QDate> hit;
     {
         widgets::CursorGuard hourglass;
         try {
-            // As the first step of a walk would: the pending edit of the day is stored.
-            m_dm.IBTableDiaryBeforeScroll(diary);
-            if (RadioUsiro->isChecked()) hit = PictureSearch::nearest(m_dm.IBDatabaseDabrena, start, PictureSearch::Direction::Later);
-            else if (RadioMae->isChecked()) hit = PictureSearch::nearest(m_dm.IBDatabaseDabrena, start, PictureSearch::Direction::Earlier);
-            if (hit) diary.locate(QStringLiteral("DATE"), *hit);
+            hit = NearestDay::go(m_dm, [&](const QDate& start) -> std::optional<QDate> {
+                if (RadioUsiro->isChecked())
+                    return PictureSearch::nearest(m_dm.IBDatabaseDabrena, start, PictureSearch::Direction::Later);
+                if (RadioMae->isChecked())
+                    return PictureSearch::nearest(m_dm.IBDatabaseDabrena, start, PictureSearch::Direction::Earlier);
+                return std::nullopt;
+            });
         } catch (const db::DbError& e) {
-            // Back on the day the search started from.
-            if (start.isValid() && !diary.isEditing()) diary.locate(QStringLiteral("DATE"), start);
             widgets::Dialogs::message(widgets::MessageKind::Plain, e.message(), QMessageBox::Ok, QMessageBox::NoButton, this);
             return;
         }

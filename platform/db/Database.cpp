@@ -10,16 +10,12 @@ namespace db {
 
 using fb::Ptr;
 
-namespace {
-
-// "host:/path" or "host/port:/path"; a local path has no colon before its first slash.
-bool namesServer(const QString& name)
+bool Database::namesServer(const QString& name)
 {
+    // "host:/path" or "host/port:/path"; a local path has no colon before its first slash.
     const qsizetype colon = name.indexOf(QLatin1Char(':'));
     return colon > 1 && (name.indexOf(QLatin1Char('/')) < 0 || colon < name.indexOf(QLatin1Char('/')));
 }
-
-}  // namespace
 
 Database::Database() = default;
 

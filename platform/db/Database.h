@@ -64,6 +64,8 @@ public:
     void noteChange(const QString& table);
     // A server database ("host:/path") that other connections may change.
     bool sharedServer() const;
+    // Whether a database name reaches a server rather than a local file.
+    static bool namesServer(const QString& name);
 
 private:
     void attach(const ConnectionParams& params, bool create, int pageSize, const QString& charset);

@@ -14,11 +14,9 @@ namespace {
 // "host:/path" reaches that host's service manager; a local path the engine's own.
 std::pair<QByteArray, QByteArray> serviceAndFile(const QString& database)
 {
+    if (!Database::namesServer(database)) return {"service_mgr", database.toUtf8()};
     const qsizetype colon = database.indexOf(QLatin1Char(':'));
-    const qsizetype slash = database.indexOf(QLatin1Char('/'));
-    if (colon > 1 && (slash < 0 || colon < slash))
-        return {database.left(colon).toUtf8() + ":service_mgr", database.mid(colon + 1).toUtf8()};
-    return {"service_mgr", database.toUtf8()};
+    return {database.left(colon).toUtf8() + ":service_mgr", database.mid(colon + 1).toUtf8()};
 }
 
 }  // namespace

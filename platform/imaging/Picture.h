@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/imaging/Limits.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -15,9 +13,6 @@ namespace imaging {
 // comes out is upright. Everything throws ImagingError with a message for the user.
 class Picture {
 public:
-    static constexpr qint64 kMaxFileBytes = imaging::kMaxFileBytes;
-    static constexpr qint64 kMaxPixels = imaging::kMaxPixels;
-
     // The file's bytes, refused before reading when it is too big or empty.
     static QByteArray readFile(const QString& path);
     // The decoder for a file name's extension ("JPEG", "PNG" ...); metafiles and

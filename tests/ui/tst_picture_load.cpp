@@ -11,10 +11,8 @@
 #include "components/ReturnCompo/DBReturnEdit.h"
 #include "tests/support/Typing.h"
 
-#include <QBuffer>
 #include <QMimeData>
 #include <QPushButton>
-#include <QImageWriter>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -31,11 +29,7 @@ QByteArray encoded(QSize size, const char* format)
 {
     QImage image(size, QImage::Format_RGB888);
     image.fill(QColor(30, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
+    return testsupport::written(image, format);
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

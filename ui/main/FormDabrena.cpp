@@ -1,6 +1,7 @@
 #include "ui/main/FormDabrena.h"
 #include "diary/FormGazouKensaku.h"
 #include "diary/FormGazouSize.h"
+#include "diary/NearestDay.h"
 #include "diary/PictureLoad.h"
 #include "diary/PictureTurn.h"
 #include "platform/imaging/ImagingError.h"
@@ -315,22 +316,18 @@ void TFormDabrena::BitBtnHonmonKensakuClick()
 
 void TFormDabrena::FindDialogDiaryFind()
 {
-    db::Table& diary = *m_dm.IBTableDiary;
     const QString text = FindDialogDiary->findText();
     const auto direction = FindDialogDiary->down() ? diary::DiaryTextSearch::Direction::Down
                                                    : diary::DiaryTextSearch::Direction::Up;
-    const QDate start = diary.currentRow() >= 0 ? m_dm.IBTableDiaryDATE->asDate() : QDate();
     std::optional<diary::DiaryTextSearch::Hit> hit;
     {
         widgets::CursorGuard hourglass;
         try {
-            // As the first step of a walk would: the pending edit of the day is stored.
-            m_dm.IBTableDiaryBeforeScroll(diary);
-            hit = diary::DiaryTextSearch::nearest(m_dm.IBDatabaseDabrena, start, text, direction);
-            if (hit) diary.locate(QStringLiteral("DATE"), hit->day);
+            diary::NearestDay::go(m_dm, [&](const QDate& start) {
+                hit = diary::DiaryTextSearch::nearest(m_dm.IBDatabaseDabrena, start, text, direction);
+                return hit ? std::optional<QDate>(hit->day) : std::nullopt;
+            });
         } catch (const db::DbError& e) {
-            // Back on the day the search started from.
-            if (start.isValid() && !diary.isEditing()) diary.locate(QStringLiteral("DATE"), start);
             widgets::Dialogs::message(widgets::MessageKind::Plain, e.message(), QMessageBox::Ok, QMessageBox::NoButton, this);
             return;
         }
