@@ -106,7 +106,7 @@ private slots:
             QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
         }
         QTextStream(stdout) << kills << " kills, " << reported.count() << " posts reported, 0 lost, no damage ("
-                            << warned << " with a page warning), in " << clock.elapsed() << " ms\n";
+                            << warned << " with a warning), in " << clock.elapsed() << " ms\n";
         QVERIFY(reported.count() > kills);
     }
 };
