@@ -90,6 +90,9 @@ void TDtmDabrena::declareTables()
     diary.afterCancel = [this](db::Table&) { m_diaryCancelling = false; };
     diary.setDuplicateKeyMessage(
         QStringLiteral("この日付の日記はすでにあります。\r\n別の日付を入力するか、取り消してください。"));
+    diary.setConflictMessage(
+        QStringLiteral("この日の日記は、他のユーザーが先に変更しました。\r\n入力した内容はまだ保存されていません。"
+                       "もう一度保存するとこの内容で上書きし、取り消すと先の変更を表示します。"));
 
     IBTableKamokuCODE = IBTableKamoku->fieldByName(QStringLiteral("CODE"));
     IBTableKamoku->setDuplicateKeyMessage(
@@ -106,6 +109,10 @@ void TDtmDabrena::declareTables()
     FloatField1 = kinsen.fieldByName(QStringLiteral("NYUUKIN"));
     FloatField2 = kinsen.fieldByName(QStringLiteral("SHUKKIN"));
     FloatField3 = kinsen.fieldByName(QStringLiteral("ZANDAKA"));
+    const QString lineConflict =
+        QStringLiteral("この金銭の行は、他のユーザーが先に変更しました。\r\n入力した内容はまだ保存されていません。"
+                       "もう一度保存するとこの内容で上書きし、取り消すと先の変更を表示します。");
+    kinsen.setConflictMessage(lineConflict);
     kinsen.afterScroll = [this](db::Table& t) { IBTableKinsenAfterScroll(t); };
     kinsen.beforeScroll = [this](db::Table& t) { IBTableKinsenBeforeScroll(t); };
     kinsen.beforeInsert = [this](db::Table& t) { IBTableKinsenBeforeScroll(t); };
@@ -119,6 +126,7 @@ void TDtmDabrena::declareTables()
     IBTableKinsenItiranTEKIYOU = itiran.fieldByName(QStringLiteral("TEKIYOU"));
     IBTableKinsenItiranSHUKKIN = itiran.fieldByName(QStringLiteral("SHUKKIN"));
     IBTableKinsenItiranZANDAKA = itiran.fieldByName(QStringLiteral("ZANDAKA"));
+    itiran.setConflictMessage(lineConflict);
     itiran.beforeScroll = [this](db::Table& t) { IBTableKinsenItiranBeforeScroll(t); };
     itiran.beforeInsert = [this](db::Table& t) { IBTableKinsenItiranBeforeScroll(t); };
     itiran.beforeCancel = [this](db::Table& t) { IBTableKinsenItiranBeforeCancel(t); };
@@ -149,15 +157,20 @@ void TDtmDabrena::DataModuleCreate()
         if (m_warn) m_warn(QStringLiteral("ディレクトリーを作成できませんでした。"));
     }
 
-    if (!m_folderArgument.isEmpty()) {
+    QString bookFolder = TableDir;
+    if (db::Database::namesServer(m_folderArgument)) {
+        // A folder on a server ("host/port:/path"), which the server checks;
+        // the local files (the description list) stay in the local data folder.
+        bookFolder = m_folderArgument;
+    } else if (!m_folderArgument.isEmpty()) {
         if (!folderExists(m_folderArgument) && !settings::PrivatePaths::makeFolder(m_folderArgument)) fatal(kFolderFatal);
-        TableDir = m_folderArgument;
+        TableDir = bookFolder = m_folderArgument;
     } else if (!folderExists(TableDir) && !settings::PrivatePaths::makeFolder(TableDir)) {
         fatal(kFolderFatal);
     }
 
     // The folder is taken as given: a trailing separator stays.
-    m_databaseName = TableDir + QLatin1Char('/') + Schema::kDatabaseFileName;
+    m_databaseName = bookFolder + QLatin1Char('/') + Schema::kDatabaseFileName;
     AllTableSQLOpen();
 }
 
@@ -169,7 +182,13 @@ void TDtmDabrena::AllTableSQLOpen()
         params.user = DatabaseLogin::userName();
         params.password = DatabaseLogin::password();
         IBDatabaseDabrena.open(params);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        if (e.isLoginRefused()) {
+            // The password itself is never shown: only where it is set.
+            fatal(QStringLiteral("データベースのサーバーがユーザー名 %1 かパスワードを受け付けませんでした。\r\n"
+                                 "パスワードは環境変数 ISC_PASSWORD か、設定 %2 の値 %3 で指定します。\r\n終了します。")
+                      .arg(DatabaseLogin::userName(), DatabaseLogin::kSettingsKey, DatabaseLogin::kPasswordValue));
+        }
         fatal(QStringLiteral("データベースをオープンできませんでした。\r\n終了します。"));
     }
 

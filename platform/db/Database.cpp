@@ -4,6 +4,9 @@
 #include "platform/db/FbApi.h"
 #include "platform/db/Statement.h"
 
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cstring>
 
 namespace db {
@@ -12,9 +15,13 @@ using fb::Ptr;
 
 bool Database::namesServer(const QString& name)
 {
-    // "host:/path" or "host/port:/path"; a local path has no colon before its first slash.
+    // "host:/path" or "host/port:/path": before the first colon a host name,
+    // perhaps with one "/port". A local path starts with a slash or has a
+    // folder name before any colon; "C:" is a drive.
     const qsizetype colon = name.indexOf(QLatin1Char(':'));
-    return colon > 1 && (name.indexOf(QLatin1Char('/')) < 0 || colon < name.indexOf(QLatin1Char('/')));
+    if (colon <= 1) return false;
+    const QStringView host = QStringView(name).left(colon);
+    return !host.startsWith(QLatin1Char('/')) && host.count(QLatin1Char('/')) <= 1 && !host.endsWith(QLatin1Char('/'));
 }
 
 Database::Database() = default;
@@ -132,6 +139,12 @@ void Database::noteChange(const QString& table)
 {
     if (table.isEmpty()) ++m_anyChange;
     else ++m_changes[table.toUpper()];
+}
+
+void Database::requireFile() const
+{
+    if (!m_attachment || sharedServer() || QFileInfo::exists(m_params.database)) return;
+    throw DbError(DbError::storageMessage(ENOENT, m_params.database), 0, DbError::Kind::StorageRefused);
 }
 
 bool Database::sharedServer() const

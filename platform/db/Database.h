@@ -64,6 +64,10 @@ public:
     void noteChange(const QString& table);
     // A server database ("host:/path") that other connections may change.
     bool sharedServer() const;
+    // Throws a DbError of kind StorageRefused when a local book's file is no
+    // longer where it was opened: the engine would go on writing to a file
+    // that is gone when the program ends.
+    void requireFile() const;
     // Whether a database name reaches a server rather than a local file.
     static bool namesServer(const QString& name);
 

@@ -9,17 +9,34 @@ namespace db {
 // refusals the layer makes itself (a required field left empty, a vanished row).
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message, long engineCode = 0);
+    // What kind of refusal it was, for callers that answer some differently.
+    enum class Kind {
+        Other,
+        DuplicateKey,     // a row whose key another row has already
+        UpdateConflict,   // another connection changed or is changing the row
+        LoginRefused,     // a server refused the user name or password
+        StorageRefused,   // the book's file could not be written: no space, read-only, gone
+    };
+
+    explicit DbError(const QString& message, long engineCode = 0, Kind kind = Kind::Other);
 
     QString message() const { return m_message; }
     // The engine's error code (isc_*), 0 for refusals of the layer itself.
     long engineCode() const { return m_engineCode; }
-    // The engine refused a row whose key another row has already.
-    bool isDuplicateKey() const;
+    Kind kind() const { return m_kind; }
+    bool isDuplicateKey() const { return m_kind == Kind::DuplicateKey; }
+    bool isUpdateConflict() const { return m_kind == Kind::UpdateConflict; }
+    bool isLoginRefused() const { return m_kind == Kind::LoginRefused; }
+    bool isStorageRefused() const { return m_kind == Kind::StorageRefused; }
+
+    // What a user is told when the book's file cannot be written for the
+    // system error `osError` (errno); `detail` follows it.
+    static QString storageMessage(int osError, const QString& detail);
 
 private:
     QString m_message;
     long m_engineCode;
+    Kind m_kind;
 };
 
 }  // namespace db

@@ -124,9 +124,7 @@ void Table::requireClosed() const
 
 QString Table::selectSql() const
 {
-    QString sql = QStringLiteral("SELECT RDB$DB_KEY");
-    for (const Field* f : m_columns) sql += QStringLiteral(", ") + quote(f->fieldName());
-    sql += QStringLiteral(" FROM ") + quote(m_tableName);
+    QString sql = QStringLiteral("SELECT ") + rowColumns() + QStringLiteral(" FROM ") + quote(m_tableName);
     QStringList where;
     if (m_master) where << quote(m_detailField) + QStringLiteral(" = ?");
     if (m_filtered && !m_filter.trimmed().isEmpty()) where << u'(' + m_filter + u')';
@@ -405,19 +403,33 @@ void Table::post()
         if (f->required() && isNull(m_buffer[1 + f->column()]))
             throw DbError(QStringLiteral("項目 '%1' の値が必要です").arg(f->displayName()));
     }
-    writeRow();
+    Row stored = writeRow();
+    // Stored only once durable: a refused commit leaves the row pending.
+    commitOrUndo();
+    m_rows[m_cur] = std::move(stored);
     m_state = DataSetState::Browse;
     m_modified = false;
     m_buffer.clear();
     m_lookupIndex.clear();
     notify(DataEvent::DataSetChanged);
     notify(DataEvent::EditingChanged);
-    m_database.transaction().commitRetaining();
     fire(afterPost);
 }
 
-void Table::writeRow()
+void Table::commitOrUndo()
 {
+    try {
+        m_database.transaction().commitRetaining();
+    } catch (const DbError&) {
+        // What this post or delete wrote must not reach the book with a later commit.
+        m_database.transaction().rollback();
+        throw;
+    }
+}
+
+Row Table::writeRow()
+{
+    m_database.requireFile();
     const bool inserting = m_state == DataSetState::Insert;
     const Row& stored = m_rows[m_cur];
     QStringList columns;
@@ -429,12 +441,8 @@ void Table::writeRow()
         columns << quote(f->fieldName());
         params.push_back(v);
     }
-    if (!inserting && columns.isEmpty()) {
-        m_rows[m_cur] = m_buffer;
-        return;
-    }
-    QString returning = QStringLiteral(" RETURNING RDB$DB_KEY");
-    for (const Field* f : m_columns) returning += QStringLiteral(", ") + quote(f->fieldName());
+    if (!inserting && columns.isEmpty()) return m_buffer;
+    const QString returning = QStringLiteral(" RETURNING ") + rowColumns();
 
     QString sql;
     if (inserting) {
@@ -453,12 +461,49 @@ void Table::writeRow()
     try {
         result = statement(sql + returning).execute(params);
     } catch (const DbError& e) {
+        if (e.isUpdateConflict()) throw DbError(conflictMessage(), e.engineCode(), e.kind());
         if (!e.isDuplicateKey() || m_duplicateKeyMessage.isEmpty()) throw;
-        throw DbError(m_duplicateKeyMessage, e.engineCode());
+        throw DbError(m_duplicateKeyMessage, e.engineCode(), e.kind());
     }
-    if (result.empty() || isNull(result.front()))
-        throw DbError(QStringLiteral("このレコードは他で削除されたため保存できません。"));
-    m_rows[m_cur] = std::move(result);
+    if (result.empty() || isNull(result.front())) {
+        // Nothing matched: the row is gone, or another connection stored a
+        // newer version of it since it was read.
+        Row current = inserting ? Row() : readStoredRow(stored);
+        if (current.empty()) throw DbError(QStringLiteral("このレコードは他で削除されたため保存できません。"));
+        // The pending values stay; the newer version becomes the stored one,
+        // so a cancel shows it and a second post knowingly replaces it.
+        m_rows[m_cur] = std::move(current);
+        throw DbError(conflictMessage(), 0, DbError::Kind::UpdateConflict);
+    }
+    return result;
+}
+
+Row Table::readStoredRow(const Row& stored)
+{
+    std::vector<Value> params;
+    params.push_back(stored.front());
+    Row row;
+    statement(QStringLiteral("SELECT %1 FROM %2 WHERE RDB$DB_KEY = ?").arg(rowColumns(), quote(m_tableName)))
+        .select(params, [&](Row&& r) { row = std::move(r); });
+    return row;
+}
+
+QString Table::conflictMessage() const
+{
+    return m_conflictMessage.isEmpty()
+               ? QStringLiteral("このレコードは、他のユーザーが先に変更しました。\r\n入力した内容はまだ保存されていません。"
+                                "もう一度保存するとこの内容で上書きし、取り消すと先の変更を表示します。")
+               : m_conflictMessage;
+}
+
+QString Table::rowColumns() const
+{
+    QString list = QStringLiteral("RDB$DB_KEY");
+    for (const Field* f : m_columns) list += QStringLiteral(", ") + quote(f->fieldName());
+    // On a server other connections change rows: each row carries the version
+    // it was read in, and is written only over that version.
+    if (m_database.sharedServer()) list += QStringLiteral(", RDB$RECORD_VERSION");
+    return list;
 }
 
 void Table::cancel()
@@ -497,6 +542,7 @@ void Table::remove()
     fire(beforeScroll);
     if (m_cur < 0 || isNewRow(m_cur)) return;
     deleteRow();
+    commitOrUndo();
     m_rows.erase(m_rows.begin() + m_cur);
     m_cur = std::min(m_cur, recordCount() - 1);
     const bool wasEditing = isEditing();
@@ -508,7 +554,6 @@ void Table::remove()
     m_blobCache.clear();
     notify(DataEvent::DataSetChanged);
     if (wasEditing) notify(DataEvent::EditingChanged);
-    m_database.transaction().commitRetaining();
     fire(afterDelete);
     fire(afterScroll);
 }
@@ -521,14 +566,24 @@ int Table::writeValues(const Field& field, const std::vector<std::pair<int, Valu
     if (field.isLookup() || &field.table() != this)
         throw DbError(QStringLiteral("フィールド '%1' には書き込めません。").arg(field.fieldName()));
     const bool wasCurrent = m_readChangeCount == m_database.changeCount(m_tableName);
-    Statement& update = statement(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RDB$DB_KEY = ?")
-                                      .arg(quote(m_tableName), quote(field.fieldName())));
+    // On a server the rows held keep the version now stored, or their next post would count as a conflict.
+    const bool versioned = m_database.sharedServer();
+    Statement& update = statement(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RDB$DB_KEY = ?%3")
+                                      .arg(quote(m_tableName), quote(field.fieldName()),
+                                           versioned ? QStringLiteral(" RETURNING RDB$RECORD_VERSION") : QString()));
     int done = 0;
     const auto finish = [&] {
         if (done > 0) {
             // Not retained: a retained transaction keeps every old version it
             // replaced from being collected, and the next pass would meet them.
-            m_database.transaction().commit();
+            try {
+                m_database.transaction().commit();
+            } catch (const DbError&) {
+                // The rows held must show what the book holds.
+                m_database.transaction().rollback();
+                reread();
+                throw;
+            }
             // Our rows hold what was written: nothing else changed them.
             if (wasCurrent) m_readChangeCount = m_database.changeCount(m_tableName);
             m_lookupIndex.clear();
@@ -552,8 +607,9 @@ int Table::writeValues(const Field& field, const std::vector<std::pair<int, Valu
         for (std::size_t i = from; i < values.size(); i += step) {
             const auto& [row, value] = values[i];
             if (row < 0 || row >= recordCount() || isNewRow(row)) continue;
-            update.execute({value, m_rows[row].front()});
+            const Row version = update.execute({value, m_rows[row].front()});
             m_rows[row][col] = value;
+            if (versioned && !version.empty()) m_rows[row].back() = version.front();
             ++done;
             if (progress && !progress(done)) return false;
         }
@@ -581,26 +637,34 @@ int Table::writeValues(const Field& field, const std::vector<std::pair<int, Valu
 QString Table::rowCondition(const Row& stored, std::vector<Value>& params) const
 {
     // The stored key values, not the pending ones: an edit may change the key itself.
-    if (m_primaryKey.empty()) {
-        params.push_back(stored.front());
-        return QStringLiteral("RDB$DB_KEY = ?");
-    }
     QStringList where;
+    if (m_primaryKey.empty()) {
+        where << QStringLiteral("RDB$DB_KEY = ?");
+        params.push_back(stored.front());
+    }
     for (int k : m_primaryKey) {
         where << quote(m_columns[k]->fieldName()) + QStringLiteral(" = ?");
         params.push_back(stored[1 + k]);
+    }
+    if (stored.size() > 1 + m_columns.size()) {
+        where << QStringLiteral("RDB$RECORD_VERSION = ?");
+        params.push_back(stored.back());
     }
     return where.join(QStringLiteral(" AND "));
 }
 
 void Table::deleteRow()
 {
+    m_database.requireFile();
     std::vector<Value> params;
     const QString where = rowCondition(m_rows[m_cur], params);
     Statement& s = statement(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quote(m_tableName), where));
     s.execute(params);
-    if (s.affectedRows() == 0)
-        throw DbError(QStringLiteral("このレコードは既に他で削除されています。"));
+    if (s.affectedRows() > 0) return;
+    Row current = readStoredRow(m_rows[m_cur]);
+    if (current.empty()) throw DbError(QStringLiteral("このレコードは既に他で削除されています。"));
+    m_rows[m_cur] = std::move(current);
+    throw DbError(conflictMessage(), 0, DbError::Kind::UpdateConflict);
 }
 
 bool Table::rowsUpToDate() const

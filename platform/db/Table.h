@@ -69,6 +69,9 @@ public:
     // What a post says when the engine refuses a key that another row has;
     // empty: the engine's own text.
     void setDuplicateKeyMessage(const QString& text) { m_duplicateKeyMessage = text; }
+    // What a post or delete says when another connection has changed the row
+    // since it was read, or is changing it; empty: a general text.
+    void setConflictMessage(const QString& text) { m_conflictMessage = text; }
 
     void open();
     void close();
@@ -197,8 +200,16 @@ private:
     void detectPrimaryKey();
     bool rowsUpToDate() const;
     QString selectSql() const;
-    void writeRow();
+    // Writes the pending row and gives it as now stored; commits nothing.
+    Row writeRow();
     void deleteRow();
+    // Commits what a post or delete wrote, or undoes it and throws.
+    void commitOrUndo();
+    // The row as stored now, or empty when it is gone.
+    Row readStoredRow(const Row& stored);
+    QString conflictMessage() const;
+    // The select list of a row: key, stored columns, and on a server the row's version.
+    QString rowColumns() const;
     // WHERE condition naming the stored row, its values appended to `params`.
     QString rowCondition(const Row& stored, std::vector<Value>& params) const;
 
@@ -217,12 +228,13 @@ private:
     quint64 m_readChangeCount = 0;  // the database's change count for this table when the rows were read
 
     QString m_duplicateKeyMessage;
+    QString m_conflictMessage;
     QString m_filter;
     std::vector<Value> m_filterParams;
     bool m_filtered = false;
 
-    // Each row: the database key, then the stored columns. A new, unstored
-    // row has a null key.
+    // Each row: the database key, then the stored columns, then on a server
+    // the row's version. A new, unstored row has a null key and no version.
     std::vector<Row> m_rows;
     int m_cur = -1;
     bool m_bof = true;

@@ -4,6 +4,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FbApi.h"
 
+#include <utility>
+
 namespace db {
 
 Transaction::Transaction(Database& database) : m_database(database) {}
@@ -54,11 +56,17 @@ void Transaction::commitRetaining()
 void Transaction::rollback()
 {
     if (!m_handle) return;
+    Firebird::ITransaction* handle = std::exchange(m_handle, nullptr);
     fb::guarded([&] {
         fb::Status st;
-        m_handle->rollback(&st);
+        try {
+            handle->rollback(&st);  // releases the handle on success
+        } catch (...) {
+            // The engine undoes what a released transaction left.
+            handle->release();
+            throw;
+        }
     });
-    m_handle = nullptr;
 }
 
 }  // namespace db

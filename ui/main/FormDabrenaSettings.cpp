@@ -154,8 +154,17 @@ bool TFormDabrena::FormClose()
     try {
         m_dm.PostPending();
     } catch (const db::DbError& e) {
-        widgets::Dialogs::applicationError(e.message(), this);
-        return false;
+        if (!e.isStorageRefused()) {
+            widgets::Dialogs::applicationError(e.message(), this);
+            return false;
+        }
+        // The book cannot be written now: the user may still leave, knowingly.
+        const auto answer = widgets::Dialogs::message(
+            widgets::MessageKind::Confirmation,
+            e.message() + QStringLiteral("\r\n\r\n保存せずに終了しますか？"), QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::No, this);
+        if (answer != QMessageBox::Yes) return false;
+        m_dm.PostOrDropPending();
     }
     saveSettings();
     return true;

@@ -23,6 +23,8 @@ private slots:
     void refusesBadFiles();
     void readOnlyDatabaseRefusesWrites();
     void createNeverOverwrites();
+    void namesAServer_data();
+    void namesAServer();
 };
 
 namespace {
@@ -144,6 +146,27 @@ void TstDatabase::createNeverOverwrites()
     const QByteArray before = readAll(file.path());
     QVERIFY_THROWS_EXCEPTION(db::DbError, data::Schema::createDatabaseFile(file.params()));
     QCOMPARE(readAll(file.path()), before);
+}
+
+void TstDatabase::namesAServer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("server");
+    QTest::newRow("host") << "books:/srv/DABRENA.FDB" << true;
+    QTest::newRow("host and port") << "localhost/3051:/srv/DABRENA.FDB" << true;
+    QTest::newRow("address and port") << "127.0.0.1/3050:/srv/DABRENA.FDB" << true;
+    QTest::newRow("absolute path") << "/home/u/Documents/DabrenaFB/Table/DABRENA.FDB" << false;
+    QTest::newRow("colon in a folder") << "/home/u/a:b/DABRENA.FDB" << false;
+    QTest::newRow("relative path with a colon") << "Table/sub/a:b/DABRENA.FDB" << false;
+    QTest::newRow("drive") << "C:/Users/u/DABRENA.FDB" << false;
+    QTest::newRow("no colon") << "DABRENA.FDB" << false;
+}
+
+void TstDatabase::namesAServer()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, server);
+    QCOMPARE(db::Database::namesServer(name), server);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)
