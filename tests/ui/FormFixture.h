@@ -17,9 +17,11 @@
 #include "ui/main/FormDabrena.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -29,9 +31,16 @@ inline const QDate kToday(2026, 12, 13);
 // A book with the given rows, the data module and the main window over it.
 class Fixture {
 public:
-    explicit Fixture(const QStringList& statements = {}, bool readOnly = false) : home(kToday)
+    // `beforeBook` is given the data folder, made, before the book is created in it.
+    explicit Fixture(const QStringList& statements = {}, bool readOnly = false,
+                     const std::function<void(const QString&)>& beforeBook = {})
+        : home(kToday)
     {
         widgets::AppInfo::setProgramName(QStringLiteral("DabrenaFB"));
+        if (beforeBook) {
+            QDir().mkpath(home.tableDir());
+            beforeBook(home.tableDir());
+        }
         TempHome::createBook(home.tableDir());
         if (!statements.isEmpty()) {
             db::Database database;
