@@ -20,4 +20,9 @@ QString DataFolders::defaultIniDir()
     return profileDir() + QStringLiteral("/Documents/DabrenaFB/INI");
 }
 
+QString DataFolders::defaultBackupDir()
+{
+    return profileDir() + QStringLiteral("/Documents/DabrenaFB/Backup");
+}
+
 }  // namespace data

@@ -11,6 +11,7 @@ public:
     static QString profileDir();
     static QString defaultTableDir();
     static QString defaultIniDir();
+    static QString defaultBackupDir();
 };
 
 }  // namespace data

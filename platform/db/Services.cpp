@@ -19,6 +19,38 @@ std::pair<QByteArray, QByteArray> serviceAndFile(const QString& database)
     return {database.left(colon).toUtf8() + ":service_mgr", database.mid(colon + 1).toUtf8()};
 }
 
+// Starts one action on the service manager of `database` and hands each line
+// it reports to `line` until it has nothing more.
+void runService(const ConnectionParams& params, const QByteArray& service,
+                const std::function<void(Firebird::IXpbBuilder&, fb::Status&)>& fill,
+                const std::function<void(const QString&)>& line)
+{
+    fb::guarded([&] {
+        fb::Status st;
+        Ptr<Firebird::IXpbBuilder> attach(fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0));
+        attach->insertString(&st, isc_spb_user_name, params.user.toUtf8().constData());
+        attach->insertString(&st, isc_spb_password, params.password.toUtf8().constData());
+        Ptr<Firebird::IProvider> provider(fb::master()->getDispatcher());
+        Ptr<Firebird::IService> svc(provider->attachServiceManager(&st, service.constData(), attach->getBufferLength(&st),
+                                                                   attach->getBuffer(&st)));
+        Ptr<Firebird::IXpbBuilder> start(fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
+        fill(*start, st);
+        svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
+
+        const unsigned char items[] = {isc_info_svc_line};
+        unsigned char buffer[16384];
+        for (;;) {
+            svc->query(&st, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+            if (buffer[0] != isc_info_svc_line) break;
+            const int length = isc_portable_integer(buffer + 1, 2);
+            if (length <= 0) break;
+            line(QString::fromUtf8(reinterpret_cast<const char*>(buffer + 3), length).trimmed());
+        }
+        svc->detach(&st);
+        (void)svc.release();
+    });
+}
+
 }  // namespace
 
 Services::Validation Services::validate(const ConnectionParams& params)
@@ -27,35 +59,17 @@ Services::Validation Services::validate(const ConnectionParams& params)
     QString report;
     bool failed = false;
     try {
-        fb::guarded([&] {
-            fb::Status st;
-            Ptr<Firebird::IXpbBuilder> attach(fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0));
-            attach->insertString(&st, isc_spb_user_name, params.user.toUtf8().constData());
-            attach->insertString(&st, isc_spb_password, params.password.toUtf8().constData());
-            Ptr<Firebird::IProvider> provider(fb::master()->getDispatcher());
-            Ptr<Firebird::IService> svc(provider->attachServiceManager(
-                &st, service.constData(), attach->getBufferLength(&st), attach->getBuffer(&st)));
-
-            Ptr<Firebird::IXpbBuilder> start(fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
-            start->insertTag(&st, isc_action_svc_validate);
-            start->insertString(&st, isc_spb_dbname, file.constData());
-            svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
-
-            // What the service says, line by line, until it has nothing more.
-            const unsigned char items[] = {isc_info_svc_line};
-            unsigned char buffer[16384];
-            for (;;) {
-                svc->query(&st, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
-                if (buffer[0] != isc_info_svc_line) break;
-                const int length = isc_portable_integer(buffer + 1, 2);
-                if (length <= 0) break;
+        runService(
+            params, service,
+            [&](Firebird::IXpbBuilder& start, fb::Status& st) {
+                start.insertTag(&st, isc_action_svc_validate);
+                start.insertString(&st, isc_spb_dbname, file.constData());
+            },
+            [&](const QString& line) {
                 // What it found, not the progress it reports page by page.
-                const QString line = QString::fromUtf8(reinterpret_cast<const char*>(buffer + 3), length).trimmed();
-                if (line.contains(QStringLiteral("ERRORS")) || line.contains(QStringLiteral("WARNINGS"))) report += line + u'\n';
-            }
-            svc->detach(&st);
-            (void)svc.release();
-        });
+                if (line.contains(QStringLiteral("ERRORS")) || line.contains(QStringLiteral("WARNINGS")))
+                    report += line + u'\n';
+            });
     } catch (const DbError& e) {
         // The service ends with an error when it found damage, or could not look.
         report += e.message();
@@ -65,6 +79,66 @@ Services::Validation Services::validate(const ConnectionParams& params)
     // "N ERRORS found" in a table or index is damage; warnings are not.
     if (result.report.contains(QStringLiteral("ERRORS"))) result.damaged = true;
     return result;
+}
+
+namespace {
+
+// Backup and restore report a failure as lines of their own ("gbak: ERROR:...")
+// besides, or instead of, the service's status.
+class GbakLines {
+public:
+    explicit GbakLines(const Services::Progress& progress) : m_progress(progress) {}
+
+    void operator()(const QString& line)
+    {
+        if (line.contains(QStringLiteral("ERROR:"))) m_errors << line;
+        if (m_progress) m_progress(line);
+    }
+
+    void throwIfFailed() const
+    {
+        if (!m_errors.isEmpty()) throw DbError(m_errors.join(u'\n'));
+    }
+
+private:
+    const Services::Progress& m_progress;
+    QStringList m_errors;
+};
+
+}  // namespace
+
+void Services::backup(const ConnectionParams& params, const QString& backupFile, const Progress& progress)
+{
+    const auto [service, file] = serviceAndFile(params.database);
+    GbakLines lines(progress);
+    runService(
+        params, service,
+        [&, file = file](Firebird::IXpbBuilder& start, fb::Status& st) {
+            start.insertTag(&st, isc_action_svc_backup);
+            start.insertString(&st, isc_spb_dbname, file.constData());
+            start.insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            start.insertTag(&st, isc_spb_verbose);
+        },
+        std::ref(lines));
+    lines.throwIfFailed();
+}
+
+void Services::restore(const QString& backupFile, const ConnectionParams& target, bool replace,
+                       const Progress& progress)
+{
+    const auto [service, file] = serviceAndFile(target.database);
+    GbakLines lines(progress);
+    runService(
+        target, service,
+        [&, file = file](Firebird::IXpbBuilder& start, fb::Status& st) {
+            start.insertTag(&st, isc_action_svc_restore);
+            start.insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            start.insertString(&st, isc_spb_dbname, file.constData());
+            start.insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+            start.insertTag(&st, isc_spb_verbose);
+        },
+        std::ref(lines));
+    lines.throwIfFailed();
 }
 
 }  // namespace db

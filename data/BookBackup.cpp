@@ -1,0 +1,172 @@
+#include "data/BookBackup.h"
+
+#include "data/DatabaseLogin.h"
+#include "data/Schema.h"
+#include "platform/db/DbError.h"
+#include "platform/settings/PrivatePaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace data {
+
+namespace {
+
+const QRegularExpression kName(QStringLiteral("^DABRENA-(\\d{4}-\\d{2}-\\d{2})\\.fbk$"));
+
+db::ConnectionParams paramsFor(const QString& database)
+{
+    db::ConnectionParams params;
+    params.database = database;
+    params.user = DatabaseLogin::userName();
+    params.password = DatabaseLogin::password();
+    return params;
+}
+
+// Every copy in the folder, newest first.
+std::vector<BookBackup::Copy> allCopies(const QString& folder)
+{
+    std::vector<BookBackup::Copy> copies;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("DABRENA-*.fbk")}, QDir::Files)) {
+        const auto match = kName.match(info.fileName());
+        if (!match.hasMatch()) continue;
+        const QDate day = QDate::fromString(match.captured(1), Qt::ISODate);
+        if (day.isValid()) copies.push_back({info.absoluteFilePath(), day, info.size(), false});
+    }
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.day > b.day; });
+    return copies;
+}
+
+// The week a day belongs to, as one number.
+int weekOf(const QDate& day)
+{
+    int year = 0;
+    const int week = day.weekNumber(&year);
+    return year * 100 + week;
+}
+
+// The engine holds a book it has open locked against other processes.
+bool inUse(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+void replaceFile(const QString& from, const QString& to)
+{
+    // rename() puts the new file in place in one step: the old one stays until then.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(from);
+        throw db::DbError(QStringLiteral("%1 を置き換えられませんでした。").arg(QDir::toNativeSeparators(to)));
+    }
+}
+
+}  // namespace
+
+QString BookBackup::fileName(const QDate& day)
+{
+    return QStringLiteral("DABRENA-%1.fbk").arg(day.toString(Qt::ISODate));
+}
+
+QString BookBackup::partPath(const QString& folder, const QDate& day)
+{
+    return QDir(folder).filePath(fileName(day) + QStringLiteral(".part"));
+}
+
+std::vector<BookBackup::Copy> BookBackup::list(const QString& folder)
+{
+    std::vector<Copy> kept;
+    QSet<int> dailyWeeks;
+    QSet<int> weeks;
+    for (Copy& copy : allCopies(folder)) {
+        const int week = weekOf(copy.day);
+        if (static_cast<int>(kept.size()) < kDaily) {
+            dailyWeeks.insert(week);
+            kept.push_back(std::move(copy));
+            continue;
+        }
+        // The newest copy of each of the 4 weeks before those of the daily ones.
+        if (dailyWeeks.contains(week) || weeks.contains(week) || weeks.size() >= kWeekly) continue;
+        weeks.insert(week);
+        copy.weekly = true;
+        kept.push_back(std::move(copy));
+    }
+    return kept;
+}
+
+void BookBackup::prune(const QString& folder)
+{
+    QSet<QString> kept;
+    for (const Copy& copy : list(folder)) kept.insert(copy.path);
+    for (const Copy& copy : allCopies(folder)) {
+        if (!kept.contains(copy.path)) QFile::remove(copy.path);
+    }
+}
+
+BookBackup::Copy BookBackup::make(const QString& bookPath, const QString& folder, const QDate& day,
+                                  const db::Services::Progress& progress)
+{
+    if (!settings::PrivatePaths::makeFolder(folder))
+        throw db::DbError(QStringLiteral("バックアップのフォルダー %1 を作成できませんでした。").arg(QDir::toNativeSeparators(folder)));
+    const QString part = partPath(folder, day);
+    // Made first, the owner's alone, so the engine writes into a private file.
+    {
+        QFile file(part);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !settings::PrivatePaths::restrictFile(file))
+            throw db::DbError(QStringLiteral("バックアップのファイル %1 を作成できませんでした。").arg(QDir::toNativeSeparators(part)));
+    }
+    try {
+        db::Services::backup(paramsFor(bookPath), part, progress);
+    } catch (const db::DbError&) {
+        QFile::remove(part);
+        throw;
+    }
+    const QString final = QDir(folder).filePath(fileName(day));
+    replaceFile(part, final);
+    prune(folder);
+    return {final, day, QFileInfo(final).size(), false};
+}
+
+QString BookBackup::restore(const QString& backupFile, const QString& targetFolder, bool force,
+                            const db::Services::Progress& progress)
+{
+    if (!QFileInfo(backupFile).isFile())
+        throw db::DbError(QStringLiteral("バックアップ %1 が見つかりません。").arg(QDir::toNativeSeparators(backupFile)));
+    if (!settings::PrivatePaths::makeFolder(targetFolder))
+        throw db::DbError(QStringLiteral("フォルダー %1 を作成できませんでした。").arg(QDir::toNativeSeparators(targetFolder)));
+    const QString book = QDir(targetFolder).filePath(Schema::kDatabaseFileName);
+    if (QFileInfo::exists(book)) {
+        if (!force)
+            throw db::DbError(QStringLiteral("%1 は既にあります。置き換えるには --force を付けてください。")
+                                  .arg(QDir::toNativeSeparators(book)));
+        if (inUse(book))
+            throw db::DbError(QStringLiteral("%1 は使用中です。プログラムを終了してから戻してください。")
+                                  .arg(QDir::toNativeSeparators(book)));
+    }
+    // Restored beside it first: the book in place stays until the new one is whole.
+    const QString part = book + QStringLiteral(".restoring");
+    QFile::remove(part);
+    try {
+        db::Services::restore(backupFile, paramsFor(part), false, progress);
+    } catch (const db::DbError&) {
+        QFile::remove(part);
+        throw;
+    }
+    settings::PrivatePaths::restrictFile(part);
+    replaceFile(part, book);
+    return book;
+}
+
+}  // namespace data

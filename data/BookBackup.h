@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/db/Services.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace data {
+
+// Copies of a book made by the engine's backup service, one file a day in a
+// backup folder ("DABRENA-2026-12-13.fbk"). The newest 7 are kept, and of the
+// older ones the newest of each of the 4 weeks before them.
+class BookBackup {
+public:
+    static constexpr int kDaily = 7;
+    static constexpr int kWeekly = 4;
+
+    struct Copy {
+        QString path;
+        QDate day;
+        qint64 bytes = 0;
+        bool weekly = false;  // kept as its week's copy, beyond the daily ones
+    };
+
+    static QString fileName(const QDate& day);
+    // Where a backup of `day` is written until it is complete.
+    static QString partPath(const QString& folder, const QDate& day);
+
+    // The copies in `folder` that the rule keeps, newest first.
+    static std::vector<Copy> list(const QString& folder);
+
+    // Backs the book `bookPath` up into `folder` (made when missing, the
+    // owner's alone) as the copy of `day`, replacing an earlier copy of that
+    // day only once the new one is complete, then removes the copies the rule
+    // no longer keeps. The book is only read. Throws a DbError.
+    static Copy make(const QString& bookPath, const QString& folder, const QDate& day,
+                     const db::Services::Progress& progress = {});
+
+    // Removes the copies the rule no longer keeps.
+    static void prune(const QString& folder);
+
+    // Makes `targetFolder`/DABRENA.FDB from `backupFile`. An existing book is
+    // replaced only with `force`, never while a program has it open, and only
+    // once the restored one is complete. Throws a DbError.
+    static QString restore(const QString& backupFile, const QString& targetFolder, bool force,
+                           const db::Services::Progress& progress = {});
+};
+
+}  // namespace data
