@@ -20,6 +20,8 @@ public:
     bool askRunningToShow();
     // From now on, each later start on this book calls `show`.
     void listen(std::function<void()> show);
+    // Later starts no longer find this program.
+    void stopListening() { m_server.close(); }
 
 private:
     QString m_name;

@@ -9,6 +9,7 @@
 #include "platform/widgets/AppInfo.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/FontSubstitutes.h"
+#include "ui/main/FormBackup.h"
 #include "ui/main/FormDabrena.h"
 
 #include <QApplication>
@@ -66,8 +67,15 @@ int Startup::run(const QStringList& arguments)
     });
     SignalCloser closer([window = mainWindow.get()] { window->closeOnSignal(); });
     const int status = QApplication::exec();
+    // The window goes: a later start must not reach for it.
+    channel.stopListening();
+    const bool onSignal = mainWindow->closedOnSignal();
     mainWindow.reset();
+    const QString book = dataModule->databaseName();
     dataModule.reset();
+    // The first close of the day leaves a copy of the book; not at a logout,
+    // which does not wait.
+    if (status == 0 && !onSignal) ui::TFormBackup::backUpAtClose(book);
     return status;
 }
 

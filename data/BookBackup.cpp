@@ -1,10 +1,12 @@
 #include "data/BookBackup.h"
 
+#include "data/DataFolders.h"
 #include "data/DatabaseLogin.h"
 #include "data/Schema.h"
 #include "platform/db/DbError.h"
 #include "platform/settings/PrivatePaths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +76,22 @@ void replaceFile(const QString& from, const QString& to)
 }
 
 }  // namespace
+
+QString BookBackup::folderFor(const QString& bookPath)
+{
+    const QString backups = DataFolders::defaultBackupDir();
+    const QFileInfo book(bookPath);
+    if (book.absoluteFilePath() == QFileInfo(QDir(DataFolders::defaultTableDir()).filePath(Schema::kDatabaseFileName)).absoluteFilePath())
+        return backups;
+    // Two books must never share one day's file.
+    const QByteArray id = QCryptographicHash::hash(book.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return QDir(backups).filePath(book.absoluteDir().dirName() + u'-' + QString::fromLatin1(id));
+}
+
+bool BookBackup::due(const QString& folder, const QDate& day)
+{
+    return !QFileInfo::exists(QDir(folder).filePath(fileName(day)));
+}
 
 QString BookBackup::fileName(const QDate& day)
 {

@@ -24,6 +24,12 @@ public:
         bool weekly = false;  // kept as its week's copy, beyond the daily ones
     };
 
+    // Where the copies of the book `bookPath` go: the backup folder for the
+    // book in the default data folder, a folder of its own in it for any other.
+    static QString folderFor(const QString& bookPath);
+    // No copy of `day` in `folder` yet.
+    static bool due(const QString& folder, const QDate& day);
+
     static QString fileName(const QDate& day);
     // Where a backup of `day` is written until it is complete.
     static QString partPath(const QString& folder, const QDate& day);

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -142,6 +144,31 @@ private slots:
         diary.open();
         QCOMPARE(diary.recordCount(), 1);
         QCOMPARE(weather->asString(), QStringLiteral("晴れ"));
+    }
+
+    void theFirstCloseOfADayLeavesACopyOfTheBook()
+    {
+        createDatabase(tableDir());
+        ScriptedDialogs dialogs;
+        const auto closeWhenShown = [] {
+            whenMainWindowShown([] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("FormDabrena")) w->close();
+            });
+        };
+        closeWhenShown();
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
+        const QString copy = m_home->filePath(QStringLiteral("Documents/DabrenaFB/Backup/DABRENA-2026-12-13.fbk"));
+        QVERIFY(QFileInfo(copy).size() > 0);
+        QCOMPARE(dialogs.texts(), QStringList());
+        const QDateTime made = QFileInfo(copy).lastModified();
+
+        // A later close the same day leaves the day's copy as it is.
+        QTest::qWait(20);
+        closeWhenShown();
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
+        QCOMPARE(QFileInfo(copy).lastModified(), made);
+        QCOMPARE(dialogs.texts(), QStringList());
     }
 
     void sigtermStoresTheCashListAndDropsWhatCannotBeStored()

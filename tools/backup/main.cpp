@@ -1,5 +1,5 @@
 // dabrena-backup: the backups of a daybook, from the command line.
-//   dabrena-backup list [--folder BACKUPS]
+//   dabrena-backup list [--book FOLDER | --folder BACKUPS]
 //   dabrena-backup make [--book FOLDER] [--folder BACKUPS]
 //   dabrena-backup restore BACKUP FOLDER [--force]
 
@@ -18,7 +18,7 @@ namespace {
 
 const char* const kUsage =
     "使い方:\n"
-    "  dabrena-backup list [--folder バックアップのフォルダ]\n"
+    "  dabrena-backup list [--book データのフォルダ | --folder バックアップのフォルダ]\n"
     "  dabrena-backup make [--book データのフォルダ] [--folder バックアップのフォルダ]\n"
     "  dabrena-backup restore バックアップのファイル 戻し先のフォルダ [--force]\n";
 
@@ -52,8 +52,11 @@ int main(int argc, char* argv[])
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     bool bad = false;
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
-    const QString folder = option(args, QStringLiteral("--folder"), data::DataFolders::defaultBackupDir(), &bad);
-    const QString book = option(args, QStringLiteral("--book"), data::DataFolders::defaultTableDir(), &bad);
+    const QString folderGiven = option(args, QStringLiteral("--folder"), QString(), &bad);
+    const QString book = QDir(option(args, QStringLiteral("--book"), data::DataFolders::defaultTableDir(), &bad))
+                             .filePath(data::Schema::kDatabaseFileName);
+    // Each book's copies in a folder of their own; the default book's in the backup folder itself.
+    const QString folder = folderGiven.isEmpty() ? data::BookBackup::folderFor(book) : folderGiven;
     const bool usable = !bad && ((command == QLatin1String("list") && args.isEmpty() && !force)
                                  || (command == QLatin1String("make") && args.isEmpty() && !force)
                                  || (command == QLatin1String("restore") && args.size() == 2));
@@ -72,8 +75,7 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         if (command == QLatin1String("make")) {
-            const data::BookBackup::Copy copy = data::BookBackup::make(
-                QDir(book).filePath(data::Schema::kDatabaseFileName), folder, platform::Clock::today());
+            const data::BookBackup::Copy copy = data::BookBackup::make(book, folder, platform::Clock::today());
             out << "バックアップしました: " << QDir::toNativeSeparators(copy.path) << " (" << megabytes(copy.bytes)
                 << ", " << timer.elapsed() / 1000.0 << " 秒)\n";
             return 0;

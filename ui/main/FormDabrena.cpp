@@ -1,5 +1,6 @@
 #include "ui/main/FormDabrena.h"
 #include "diary/FormGazouKensaku.h"
+#include "ui/main/FormBackup.h"
 #include "diary/FormGazouSize.h"
 #include "diary/NearestDay.h"
 #include "diary/PictureLoad.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressDialog>
@@ -87,6 +89,19 @@ void TFormDabrena::bindHandlers()
     connect(cxGridKinsenItiran, &widgets::DBGrid::exited, this, &TFormDabrena::cxGridKinsenItiranExit);
     connect(Splitter2, &QSplitter::splitterMoved, this, &TFormDabrena::Splitter2Moved);
     connect(tClose, &QAction::triggered, this, &TFormDabrena::tCloseClick);
+    connect(NBackup, &QAction::triggered, this, &TFormDabrena::NBackupClick);
+    connect(FormBackup, &TFormBackup::finished, this, [this](const QString& path, qint64 bytes, const QString& error) {
+        FormBackup->hide();
+        if (!error.isEmpty()) {
+            widgets::Dialogs::applicationError(
+                QStringLiteral("バックアップできませんでした。データベースはそのままです。\r\n\r\n") + error, this);
+            return;
+        }
+        widgets::Dialogs::information(QStringLiteral("バックアップしました。\r\n%1 (%2 MB)")
+                                          .arg(QDir::toNativeSeparators(path))
+                                          .arg(static_cast<double>(bytes) / (1024.0 * 1024.0), 0, 'f', 1),
+                                      this);
+    });
     connect(fFont, &QAction::triggered, this, &TFormDabrena::fFontClick);
     connect(NHighSpeed, &QAction::triggered, this, &TFormDabrena::NHighSpeedClick);
     connect(hShowHelp, &QAction::triggered, this, &TFormDabrena::hShowHelpClick);
@@ -433,6 +448,19 @@ void TFormDabrena::Splitter2Moved()
 void TFormDabrena::tCloseClick()
 {
     close();
+}
+
+void TFormDabrena::NBackupClick()
+{
+    const QString book = m_dm.databaseName();
+    if (db::Database::namesServer(book)) {
+        widgets::Dialogs::information(QStringLiteral("サーバーのデータベースは、サーバーでバックアップしてください。"), this);
+        return;
+    }
+    // What is stored goes into the copy; a row being typed is not stored by this.
+    if (!FormBackup->isRunning()) FormBackup->start(book);
+    FormBackup->show();
+    FormBackup->raise();
 }
 
 void TFormDabrena::closeOnSignal()

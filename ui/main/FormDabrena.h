@@ -40,6 +40,7 @@ class FindDialog;
 
 namespace ui {
 
+class TFormBackup;
 class TFormDabrena;
 // Set as soon as the main window is allocated, cleared when it goes.
 extern TFormDabrena* FormDabrena;
@@ -87,10 +88,13 @@ public:
     void NHighSpeedClick();
     void Splitter2Moved();
     void tCloseClick();
+    // A copy of the book as stored now, made while the user goes on working.
+    void NBackupClick();
 
     // A session logout or Ctrl+C: stores what can be stored, drops what
     // cannot, writes the settings and closes without asking anything.
     void closeOnSignal();
+    bool closedOnSignal() const { return m_closingOnSignal; }
 
     // The settings key of this program: Software\Morlith\DabrenaFB\ + program name.
     static QString settingsKey();
@@ -128,6 +132,7 @@ public:
     widgets::FindDialog* FindDialogDiary = nullptr;
     diary::TFormGazouSize* FormGazouSize = nullptr;
     diary::TFormGazouKensaku* FormGazouKensaku = nullptr;
+    TFormBackup* FormBackup = nullptr;
     // The picture file last chosen, for the life of the window.
     QString SrcImageFilename;
 
@@ -162,6 +167,7 @@ public:
     QAction* nNikkiKinsenInsatu = nullptr;
     QAction* nNikkiKinsenGazouInsatu = nullptr;
     QAction* NPrintDesign = nullptr;
+    QAction* NBackup = nullptr;
     QAction* tClose = nullptr;
     QAction* fFont = nullptr;
     QAction* NKamokuSettei = nullptr;

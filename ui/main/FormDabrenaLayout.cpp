@@ -3,6 +3,7 @@
 #include "ui/main/FormDabrena.h"
 
 #include "diary/FormGazouKensaku.h"
+#include "ui/main/FormBackup.h"
 #include "diary/FormGazouSize.h"
 
 #include "components/CapNavi/CaptionDBNavi.h"
@@ -290,6 +291,7 @@ void TFormDabrena::buildLayout()
     FindDialogDiary = new widgets::FindDialog(this);
     FormGazouKensaku = new diary::TFormGazouKensaku(dm, this);
     FormGazouSize = new diary::TFormGazouSize(this);
+    FormBackup = new TFormBackup(this);
     FindDialogDiary->setObjectName(QStringLiteral("FindDialogDiary"));
 
     // The diary list tab.
@@ -433,6 +435,7 @@ void TFormDabrena::buildMenus()
     nNikkiKinsenGazouInsatu =
         action(print, QStringLiteral("nNikkiKinsenGazouInsatu"), QStringLiteral("日記＋金銭＋画像を印刷する(&P)"));
     NPrintDesign = action(print, QStringLiteral("NPrintDesign"), QStringLiteral("印刷画面の設計(&A)"));
+    NBackup = action(file, QStringLiteral("NBackup"), QStringLiteral("バックアップ(&B)"));
     tClose = action(file, QStringLiteral("tClose"), QStringLiteral("閉じる(&X)"));
     tClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
