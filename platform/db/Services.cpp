@@ -107,38 +107,52 @@ private:
 
 }  // namespace
 
-void Services::backup(const ConnectionParams& params, const QString& backupFile, const Progress& progress)
+namespace {
+
+// Runs backup or restore on the service manager of `database`, `fill` adding
+// the action's items for the engine's own name of that file.
+void runGbak(const ConnectionParams& params,
+             const std::function<void(Firebird::IXpbBuilder&, fb::Status&, const QByteArray& file)>& fill,
+             const Services::Progress& progress)
 {
     const auto [service, file] = serviceAndFile(params.database);
     GbakLines lines(progress);
     runService(
         params, service,
         [&, file = file](Firebird::IXpbBuilder& start, fb::Status& st) {
-            start.insertTag(&st, isc_action_svc_backup);
-            start.insertString(&st, isc_spb_dbname, file.constData());
-            start.insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            fill(start, st, file);
             start.insertTag(&st, isc_spb_verbose);
         },
         std::ref(lines));
     lines.throwIfFailed();
 }
 
+}  // namespace
+
+void Services::backup(const ConnectionParams& params, const QString& backupFile, const Progress& progress)
+{
+    runGbak(
+        params,
+        [&](Firebird::IXpbBuilder& start, fb::Status& st, const QByteArray& file) {
+            start.insertTag(&st, isc_action_svc_backup);
+            start.insertString(&st, isc_spb_dbname, file.constData());
+            start.insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+        },
+        progress);
+}
+
 void Services::restore(const QString& backupFile, const ConnectionParams& target, bool replace,
                        const Progress& progress)
 {
-    const auto [service, file] = serviceAndFile(target.database);
-    GbakLines lines(progress);
-    runService(
-        target, service,
-        [&, file = file](Firebird::IXpbBuilder& start, fb::Status& st) {
+    runGbak(
+        target,
+        [&](Firebird::IXpbBuilder& start, fb::Status& st, const QByteArray& file) {
             start.insertTag(&st, isc_action_svc_restore);
             start.insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
             start.insertString(&st, isc_spb_dbname, file.constData());
             start.insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
-            start.insertTag(&st, isc_spb_verbose);
         },
-        std::ref(lines));
-    lines.throwIfFailed();
+        progress);
 }
 
 }  // namespace db
