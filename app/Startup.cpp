@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 
 #include <memory>
 
@@ -65,7 +66,10 @@ int Startup::run(const QStringList& arguments)
         window->raise();
         window->activateWindow();
     });
-    SignalCloser closer([window = mainWindow.get()] { window->closeOnSignal(); });
+    // A signal during the backup at close finds the window gone and lets the copy finish.
+    SignalCloser closer([window = QPointer<ui::TFormDabrena>(mainWindow.get())] {
+        if (window) window->closeOnSignal();
+    });
     const int status = QApplication::exec();
     // The window goes: a later start must not reach for it.
     channel.stopListening();
