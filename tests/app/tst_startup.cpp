@@ -224,6 +224,35 @@ private slots:
         QCOMPARE(std::get<double>(s.execute().at(0)), 1.0);
     }
 
+    void versionAndHelpAnswerWithoutAWindow_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("begins");
+        QTest::newRow("version") << "--version" << "DabrenaFB (だぶれなFB) 1.0.2\n";
+        QTest::newRow("help") << "--help" << "使い方: DabrenaFB [フォルダ]\n";
+    }
+
+    void versionAndHelpAnswerWithoutAWindow()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, begins);
+        // No display of any kind: a window could not open.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(DABRENA_EXE), {argument});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(QString::fromUtf8(program.readAllStandardOutput()).startsWith(begins),
+                 qPrintable(QString::fromUtf8(program.readAllStandardError())));
+        // Nothing was made on the way.
+        QVERIFY(!QDir(tableDir()).exists());
+    }
+
     void programsWeStartHearTheirSignals()
     {
         // As main() does before any thread starts.
