@@ -24,15 +24,6 @@ namespace {
 
 const QRegularExpression kName(QStringLiteral("^DABRENA-(\\d{4}-\\d{2}-\\d{2})\\.fbk$"));
 
-db::ConnectionParams paramsFor(const QString& database)
-{
-    db::ConnectionParams params;
-    params.database = database;
-    params.user = DatabaseLogin::userName();
-    params.password = DatabaseLogin::password();
-    return params;
-}
-
 // Every copy in the folder, newest first.
 std::vector<BookBackup::Copy> allCopies(const QString& folder)
 {
@@ -146,7 +137,7 @@ BookBackup::Copy BookBackup::make(const QString& bookPath, const QString& folder
             throw db::DbError(QStringLiteral("バックアップのファイル %1 を作成できませんでした。").arg(QDir::toNativeSeparators(part)));
     }
     try {
-        db::Services::backup(paramsFor(bookPath), part, progress);
+        db::Services::backup(DatabaseLogin::params(bookPath), part, progress);
     } catch (const db::DbError&) {
         QFile::remove(part);
         throw;
@@ -177,7 +168,7 @@ QString BookBackup::restore(const QString& backupFile, const QString& targetFold
     const QString part = book + QStringLiteral(".restoring");
     QFile::remove(part);
     try {
-        db::Services::restore(backupFile, paramsFor(part), false, progress);
+        db::Services::restore(backupFile, DatabaseLogin::params(part), false, progress);
     } catch (const db::DbError&) {
         QFile::remove(part);
         throw;

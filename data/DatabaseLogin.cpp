@@ -25,4 +25,13 @@ QString DatabaseLogin::password()
     return QStringLiteral("pondlight");
 }
 
+db::ConnectionParams DatabaseLogin::params(const QString& database)
+{
+    db::ConnectionParams params;
+    params.database = database;
+    params.user = userName();
+    params.password = password();
+    return params;
+}
+
 }  // namespace data

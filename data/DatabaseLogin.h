@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Database.h"
+
 #include <QString>
 
 namespace data {
@@ -15,6 +17,8 @@ public:
 
     static QString userName();
     static QString password();
+    // The parameters for signing in to `database` as this account.
+    static db::ConnectionParams params(const QString& database);
 };
 
 }  // namespace data

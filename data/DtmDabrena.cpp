@@ -90,9 +90,10 @@ void TDtmDabrena::declareTables()
     diary.afterCancel = [this](db::Table&) { m_diaryCancelling = false; };
     diary.setDuplicateKeyMessage(
         QStringLiteral("この日付の日記はすでにあります。\r\n別の日付を入力するか、取り消してください。"));
-    diary.setConflictMessage(
-        QStringLiteral("この日の日記は、他のユーザーが先に変更しました。\r\n入力した内容はまだ保存されていません。"
-                       "もう一度保存するとこの内容で上書きし、取り消すと先の変更を表示します。"));
+    const QString conflict = QStringLiteral(
+        "は、他のユーザーが先に変更しました。\r\n入力した内容はまだ保存されていません。"
+        "もう一度保存するとこの内容で上書きし、取り消すと先の変更を表示します。");
+    diary.setConflictMessage(QStringLiteral("この日の日記") + conflict);
 
     IBTableKamokuCODE = IBTableKamoku->fieldByName(QStringLiteral("CODE"));
     IBTableKamoku->setDuplicateKeyMessage(
@@ -109,9 +110,7 @@ void TDtmDabrena::declareTables()
     FloatField1 = kinsen.fieldByName(QStringLiteral("NYUUKIN"));
     FloatField2 = kinsen.fieldByName(QStringLiteral("SHUKKIN"));
     FloatField3 = kinsen.fieldByName(QStringLiteral("ZANDAKA"));
-    const QString lineConflict =
-        QStringLiteral("この金銭の行は、他のユーザーが先に変更しました。\r\n入力した内容はまだ保存されていません。"
-                       "もう一度保存するとこの内容で上書きし、取り消すと先の変更を表示します。");
+    const QString lineConflict = QStringLiteral("この金銭の行") + conflict;
     kinsen.setConflictMessage(lineConflict);
     kinsen.afterScroll = [this](db::Table& t) { IBTableKinsenAfterScroll(t); };
     kinsen.beforeScroll = [this](db::Table& t) { IBTableKinsenBeforeScroll(t); };
@@ -170,18 +169,14 @@ void TDtmDabrena::DataModuleCreate()
     }
 
     // The folder is taken as given: a trailing separator stays.
-    m_databaseName = bookFolder + QLatin1Char('/') + Schema::kDatabaseFileName;
+    m_databaseName = bookFor(bookFolder);
     AllTableSQLOpen();
 }
 
 void TDtmDabrena::AllTableSQLOpen()
 {
     try {
-        db::ConnectionParams params;
-        params.database = m_databaseName;
-        params.user = DatabaseLogin::userName();
-        params.password = DatabaseLogin::password();
-        IBDatabaseDabrena.open(params);
+        IBDatabaseDabrena.open(DatabaseLogin::params(m_databaseName));
     } catch (const db::DbError& e) {
         if (e.isLoginRefused()) {
             // The password itself is never shown: only where it is set.

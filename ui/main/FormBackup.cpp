@@ -65,7 +65,12 @@ void TFormBackup::backUpAtClose(const QString& bookPath)
     loop.exec();
     window.hide();
     if (!failure.isEmpty())
-        widgets::Dialogs::warning(QStringLiteral("バックアップできませんでした。データベースはそのままです。\r\n\r\n") + failure);
+        widgets::Dialogs::warning(failureText(failure));
+}
+
+QString TFormBackup::failureText(const QString& error)
+{
+    return QStringLiteral("バックアップできませんでした。データベースはそのままです。\r\n\r\n") + error;
 }
 
 }  // namespace ui

@@ -25,6 +25,8 @@ public:
     // only read. Nothing happens for a book on a server, or when today's copy
     // is already there.
     static void backUpAtClose(const QString& bookPath);
+    // What the user is told when a backup failed with `error`.
+    static QString failureText(const QString& error);
 
     QLabel* LabelBackup = nullptr;
     QProgressBar* ProgressBarBackup = nullptr;

@@ -93,8 +93,7 @@ void TFormDabrena::bindHandlers()
     connect(FormBackup, &TFormBackup::finished, this, [this](const QString& path, qint64 bytes, const QString& error) {
         FormBackup->hide();
         if (!error.isEmpty()) {
-            widgets::Dialogs::applicationError(
-                QStringLiteral("バックアップできませんでした。データベースはそのままです。\r\n\r\n") + error, this);
+            widgets::Dialogs::applicationError(TFormBackup::failureText(error), this);
             return;
         }
         widgets::Dialogs::information(QStringLiteral("バックアップしました。\r\n%1 (%2 MB)")
