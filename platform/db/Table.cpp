@@ -778,6 +778,12 @@ Value Table::valueAt(int row, const Field& field) const
     return storedValue(row, field);
 }
 
+Value Table::readValueAt(int row, const Field& field) const
+{
+    if (row < 0 || row >= recordCount() || field.isLookup()) return std::monostate{};
+    return m_rows[row][1 + field.column()];
+}
+
 QByteArray Table::blobAt(int row, const Field& field) const
 {
     if (row < 0 || row >= recordCount() || field.isLookup()) return {};

@@ -134,6 +134,9 @@ public:
     // Reads a row without moving the cursor (the current row shows its pending
     // values). Blob fields give their BlobRef; lookups are resolved.
     Value valueAt(int row, const Field& field) const;
+    // A row as it was read, without the pending values of the current one;
+    // not for lookups or blobs.
+    Value readValueAt(int row, const Field& field) const;
     // Blob contents of any row without moving; not cached, so callers that
     // show many rows keep their own cache by BlobRef id.
     QByteArray blobAt(int row, const Field& field) const;

@@ -63,6 +63,16 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &DBGrid::onFocusChanged);
 }
 
+DBGrid::PendingCell DBGrid::pendingCell() const
+{
+    const QModelIndex index = m_view->currentIndex();
+    QWidget* editor = index.isValid() ? m_view->indexWidget(index) : nullptr;
+    const auto* delegate = qobject_cast<const DBGridDelegate*>(m_view->itemDelegate());
+    PendingCell cell;
+    if (editor && delegate && delegate->editorValue(editor, index.column(), cell.value)) cell.column = index.column();
+    return cell;
+}
+
 DBGrid::~DBGrid()
 {
     // QWidget's destructor moves the focus away and tells the application, and

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/DBGridColumn.h"
 
+#include <QVariant>
 #include <QWidget>
 
 namespace db {
@@ -48,6 +49,15 @@ public:
     // ever read for it, and a hidden grid reads none until it is shown.
     void setCellAutoHeight(bool on);
     void setShowIndicator(bool on);
+
+    // The cell whose editor is open and what the editor would hand over now,
+    // before the user has finished the cell; column -1 when no editor is open
+    // or what it holds cannot be read.
+    struct PendingCell {
+        int column = -1;
+        QVariant value;
+    };
+    PendingCell pendingCell() const;
 
 signals:
     // The focus left the grid.

@@ -113,7 +113,16 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
 void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     QVariant value;
-    switch (m_model.column(index.column()).editor) {
+    // Refused text never reaches the field; the event filter has said why.
+    if (m_model.column(index.column()).editor == ColumnEditor::Image || !editorValue(editor, index.column(), value))
+        return;
+    model->setData(index, value, Qt::EditRole);
+}
+
+bool DBGridDelegate::editorValue(QWidget* editor, int column, QVariant& value) const
+{
+    value = QVariant();
+    switch (m_model.column(column).editor) {
     case ColumnEditor::Date:
         value = static_cast<QDateEdit*>(editor)->date();
         break;
@@ -126,8 +135,7 @@ void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
         break;
     case ColumnEditor::Calc: {
         std::optional<double> amount;
-        // Refused text never reaches the field; the event filter has said why.
-        if (!AmountText::parse(static_cast<QLineEdit*>(editor)->text(), amount)) return;
+        if (!AmountText::parse(static_cast<QLineEdit*>(editor)->text(), amount)) return false;
         if (amount) value = *amount;
         break;
     }
@@ -135,9 +143,9 @@ void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
         value = static_cast<QLineEdit*>(editor)->text();
         break;
     case ColumnEditor::Image:
-        return;
+        break;
     }
-    model->setData(index, value, Qt::EditRole);
+    return true;
 }
 
 bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)

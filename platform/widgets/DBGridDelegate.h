@@ -20,6 +20,9 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // What the editor of `column` would hand over now; false when it holds
+    // an amount that cannot be read.
+    bool editorValue(QWidget* editor, int column, QVariant& value) const;
 
 signals:
     // `editor` holds text that is no amount; `message` names its column.

@@ -1,5 +1,6 @@
 #include "ui/main/FormDabrena.h"
 #include "diary/FormGazouKensaku.h"
+#include "ui/main/DraftKeeper.h"
 #include "ui/main/FormBackup.h"
 #include "diary/FormGazouSize.h"
 #include "diary/NearestDay.h"
@@ -64,6 +65,7 @@ TFormDabrena::TFormDabrena(data::TDtmDabrena& dataModule, QWidget* parent) : QMa
     buildLayout();
     applyWindowFont();
     bindHandlers();
+    m_draftKeeper = std::make_unique<DraftKeeper>(*this, m_dm);
     FormCreate();
 }
 
@@ -187,6 +189,8 @@ void TFormDabrena::FormShow()
         return;
     }
     BitBtnTodayClick();
+    // What a run that ended without storing it was typing comes back first.
+    m_draftKeeper->start();
 }
 
 void TFormDabrena::cxPageControl1Change()

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -40,6 +41,7 @@ class FindDialog;
 
 namespace ui {
 
+class DraftKeeper;
 class TFormBackup;
 class TFormDabrena;
 // Set as soon as the main window is allocated, cleared when it goes.
@@ -200,6 +202,8 @@ private:
 
     data::TDtmDabrena& m_dm;
     bool m_shown = false;
+    // Goes before the controls it reads.
+    std::unique_ptr<DraftKeeper> m_draftKeeper;
     bool m_closingOnSignal = false;
     // Read from the settings, applied once the window has its frame and layout:
     // the outer size, and the diary memo panel's width with the bottom panel's height.
