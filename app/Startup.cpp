@@ -34,6 +34,7 @@ int Startup::run(const QStringList& arguments)
     QApplication::processEvents();
 
     widgets::AppInfo::setHelpFile(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("DabrenaFB.chm")));
+    widgets::AppInfo::setGuideFile(widgets::AppInfo::findGuide(QApplication::applicationDirPath()));
     widgets::AppInfo::setTitle(QStringLiteral("だぶれなFB"));
 
     std::unique_ptr<data::TDtmDabrena> dataModule;

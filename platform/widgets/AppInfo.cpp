@@ -1,6 +1,7 @@
 #include "platform/widgets/AppInfo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace widgets {
@@ -8,6 +9,7 @@ namespace widgets {
 namespace {
 QString g_title;
 QString g_helpFile;
+QString g_guideFile;
 QString g_programName;
 }  // namespace
 
@@ -29,6 +31,27 @@ QString AppInfo::helpFile()
 void AppInfo::setHelpFile(const QString& path)
 {
     g_helpFile = path;
+}
+
+QString AppInfo::guideFile()
+{
+    return g_guideFile;
+}
+
+void AppInfo::setGuideFile(const QString& path)
+{
+    g_guideFile = path;
+}
+
+QString AppInfo::findGuide(const QString& programFolder)
+{
+    const QDir folder(programFolder);
+    const QStringList places{folder.filePath(QStringLiteral("guide/index.html")),
+                             folder.filePath(QStringLiteral("../share/dabrena/guide/index.html"))};
+    for (const QString& place : places) {
+        if (QFileInfo::exists(place)) return QDir::cleanPath(place);
+    }
+    return places.first();
 }
 
 QString AppInfo::programName()

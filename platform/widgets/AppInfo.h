@@ -15,6 +15,14 @@ public:
     static QString helpFile();
     static void setHelpFile(const QString& path);
 
+    // The first page of the user's guide in HTML, shown when there is no help file.
+    static QString guideFile();
+    static void setGuideFile(const QString& path);
+    // Where the guide of a program in `programFolder` is: beside it when it
+    // runs where it was built, under share/ when it is installed. The first
+    // place when neither has it.
+    static QString findGuide(const QString& programFolder);
+
     // The running program file's name without folder and extension; settings
     // are kept per program name. Tests may name it.
     static QString programName();

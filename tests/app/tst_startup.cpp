@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "platform/db/Statement.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/StartupSteps.h"
 #include "tests/support/TempHome.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@
 
 using testsupport::ScriptedDialogs;
 using testsupport::TempHome;
+using testsupport::visibleWindows;
+using testsupport::whenMainWindowShown;
 
 namespace {
 
@@ -41,28 +44,6 @@ public:
     }
     QStringList visibleAtMessage;
 };
-
-QStringList visibleWindows()
-{
-    QStringList names;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible()) names << w->objectName();
-    }
-    return names;
-}
-
-// Runs `step` once the main window is on screen, from the event loop.
-void whenMainWindowShown(std::function<void()> step)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (!visibleWindows().contains(QStringLiteral("FormDabrena"))) return;
-        timer->deleteLater();
-        timer->stop();
-        step();
-    });
-    timer->start(10);
-}
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/FindDialog.h"
+#include "platform/widgets/HelpViewer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -418,13 +419,22 @@ void TFormDabrena::applyWindowFont()
 void TFormDabrena::hShowHelpClick()
 {
     const QString help = widgets::AppInfo::helpFile();
-    if (!QFileInfo::exists(help)) {
-        widgets::Dialogs::warning(QStringLiteral("ヘルプファイルが見つかりません。\r\n%1").arg(help), this);
+    if (QFileInfo::exists(help)) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help))) {
+            widgets::Dialogs::warning(QStringLiteral("ヘルプを表示するプログラムがありません。\r\n%1").arg(help), this);
+        }
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help))) {
-        widgets::Dialogs::warning(QStringLiteral("ヘルプを表示するプログラムがありません。\r\n%1").arg(help), this);
+    // Without the Windows help file, the guide in the program's own window.
+    const QString guide = widgets::AppInfo::guideFile();
+    if (!QFileInfo::exists(guide)) {
+        widgets::Dialogs::warning(QStringLiteral("ヘルプファイルが見つかりません。\r\n%1").arg(guide), this);
+        return;
     }
+    if (!FormHelp) FormHelp = new widgets::HelpViewer(QUrl::fromLocalFile(guide), this);
+    FormHelp->show();
+    FormHelp->raise();
+    FormHelp->activateWindow();
 }
 
 void TFormDabrena::bVersionClick()

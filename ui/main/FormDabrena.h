@@ -37,6 +37,7 @@ class DBGrid;
 class DBImage;
 class DBMemo;
 class FindDialog;
+class HelpViewer;
 }
 
 namespace ui {
@@ -135,6 +136,8 @@ public:
     diary::TFormGazouSize* FormGazouSize = nullptr;
     diary::TFormGazouKensaku* FormGazouKensaku = nullptr;
     TFormBackup* FormBackup = nullptr;
+    // The guide's window, made when help is first asked for.
+    widgets::HelpViewer* FormHelp = nullptr;
     // The picture file last chosen, for the life of the window.
     QString SrcImageFilename;
 
