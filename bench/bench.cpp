@@ -14,6 +14,7 @@
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
 #include "data/TableObjects.h"
+#include "diary/LookBack.h"
 
 #include <firebird/Interface.h>
 
@@ -138,6 +139,43 @@ int main(int argc, char* argv[])
                               targetKeys);
                 raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, ZANDAKA FROM KINSEN WHERE \"DATE\" = ?",
                               targetKeys);
+
+        // Looking back: the marks of each month of the book's last year, and
+        // the same day of every earlier year for each day of its last week.
+        const QDate lastDay = diary->isEmpty() ? QDate(2024, 12, 31) : [&] {
+            diary->last();
+            return diary->fieldByName(QStringLiteral("DATE"))->asDate();
+        }();
+        const auto perMonth = [](Figure f) { return Figure{f.min / 12, f.median / 12}; };
+        std::vector<ISC_DATE> lastYearDays;
+        for (QDate d(lastDay.year(), 1, 1); d.year() == lastDay.year(); d = d.addDays(1)) lastYearDays.push_back(iscDate(d));
+        row(QStringLiteral("marks of a month: days with text, picture, cash lines (mean of 12)"),
+            perMonth(measure(repeats, nullptr, [&] {
+                for (int m = 1; m <= 12; ++m) diary::LookBack::monthMarks(database, lastDay.year(), m);
+            })),
+            QStringLiteral("keyed SELECTs of the month's days and lines"),
+            perMonth(measure(repeats, nullptr, [&] {
+                raw.selectAll("SELECT \"DATE\", DIARY, PICTURE FROM JPDIARY WHERE \"DATE\" = ?", lastYearDays);
+                raw.selectAll("SELECT \"DATE\" FROM KINSEN WHERE \"DATE\" = ?", lastYearDays);
+            })));
+        std::vector<ISC_DATE> sameDays;
+        for (int back = 0; back < 7; ++back) {
+            const QDate on = lastDay.addDays(-back);
+            for (int y = on.year() - 1; y >= 1995; --y) {
+                const QDate same(y, on.month(), on.day());
+                if (same.isValid()) sameDays.push_back(iscDate(same));
+            }
+        }
+        const auto perDay = [](Figure f) { return Figure{f.min / 7, f.median / 7}; };
+        row(QStringLiteral("\"この日の思い出\": the same day of 29 earlier years (mean of 7 days)"),
+            perDay(measure(repeats, nullptr, [&] {
+                for (int back = 0; back < 7; ++back) diary::LookBack::onThisDay(database, lastDay.addDays(-back));
+            })),
+            QStringLiteral("keyed SELECTs of those days and their lines"),
+            perDay(measure(repeats, nullptr, [&] {
+                raw.selectAll("SELECT \"DATE\", WEATHER, DIARY, PICTURE FROM JPDIARY WHERE \"DATE\" = ?", sameDays);
+                raw.selectAll("SELECT NYUUKIN, SHUKKIN FROM KINSEN WHERE \"DATE\" = ?", sameDays);
+            })));
             }));
 
         row(QStringLiteral("step next through all days, controls disabled"),
