@@ -9,6 +9,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Table.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridModel.h"
@@ -139,13 +140,14 @@ int main(int argc, char* argv[])
                               targetKeys);
                 raw.selectAll("SELECT RDB$DB_KEY, \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, ZANDAKA FROM KINSEN WHERE \"DATE\" = ?",
                               targetKeys);
+            }));
 
         // Looking back: the marks of each month of the book's last year, and
         // the same day of every earlier year for each day of its last week.
-        const QDate lastDay = diary->isEmpty() ? QDate(2024, 12, 31) : [&] {
-            diary->last();
-            return diary->fieldByName(QStringLiteral("DATE"))->asDate();
-        }();
+        QDate lastDay(2024, 12, 31);
+        db::Statement(database, QStringLiteral("SELECT MAX(\"DATE\") FROM JPDIARY")).select({}, [&](db::Row&& r) {
+            if (const auto* d = std::get_if<QDate>(&r[0])) lastDay = *d;
+        });
         const auto perMonth = [](Figure f) { return Figure{f.min / 12, f.median / 12}; };
         std::vector<ISC_DATE> lastYearDays;
         for (QDate d(lastDay.year(), 1, 1); d.year() == lastDay.year(); d = d.addDays(1)) lastYearDays.push_back(iscDate(d));
@@ -176,7 +178,6 @@ int main(int argc, char* argv[])
                 raw.selectAll("SELECT \"DATE\", WEATHER, DIARY, PICTURE FROM JPDIARY WHERE \"DATE\" = ?", sameDays);
                 raw.selectAll("SELECT NYUUKIN, SHUKKIN FROM KINSEN WHERE \"DATE\" = ?", sameDays);
             })));
-            }));
 
         row(QStringLiteral("step next through all days, controls disabled"),
             measure(repeats, nullptr, [&] {
