@@ -197,6 +197,27 @@ private slots:
         QCOMPARE(f.dialogs.texts(), QStringList());
     }
 
+    void typingInAnOpenCellOfTheDiaryListIsKeptToo()
+    {
+        Fixture f;
+        f.show();
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetItiran);
+        widgets::DBGridView* view = f.form->cxGridDiary->view();
+        QTRY_VERIFY(QApplication::focusWidget() == view);
+        const QModelIndex cell =
+            view->currentIndex().siblingAtColumn(f.form->cxGridDiary->columnIndex(QStringLiteral("cxGridDiaryDBTableView1Weather")));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        testsupport::typeText(view->indexWidget(cell), QStringLiteral("霧"));
+        // The row is not in edit yet: the text is only in the cell's editor.
+        QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(draftFile(f)), 5000);
+        data::BookDraft kept;
+        QCOMPARE(data::BookDraft::load(draftFile(f), kept), data::BookDraft::LoadResult::Loaded);
+        QCOMPARE(kept.day, kToday);
+        QCOMPARE(kept.weather, QStringLiteral("霧"));
+    }
+
     void anUnreadableDraftIsSetAsideWithAMessage()
     {
         Fixture f;

@@ -169,19 +169,20 @@ data::BookDraft DraftKeeper::collect() const
     const db::Table& diary = *m_dm.IBTableDiary;
     if (!diary.isActive()) return draft;
     draft.day = m_dm.IBTableDiaryDATE->asDate();
-    if (diary.isEditing() && draft.day.isValid()) {
+    // A cell of the diary list may hold typing while the row is not yet in edit.
+    const widgets::DBGrid::PendingCell listCell = m_form.cxGridDiary->pendingCell();
+    const db::Field* listField = listCell.column >= 0 ? m_form.cxGridDiary->model()->field(listCell.column) : nullptr;
+    const bool listTyping = listField && listCell.value != listField->asVariant();
+    if ((diary.isEditing() || listTyping) && draft.day.isValid()) {
         // The controls show the fields with what is typed and not yet handed over.
         draft.weather = m_form.DBRetEditOtenki->text();
         draft.sent = m_form.DBRetEdit1->text();
         draft.received = m_form.DBRetEdit2->text();
         draft.diary = m_form.DBMemoDiary->toPlainText();
-        const widgets::DBGrid::PendingCell cell = m_form.cxGridDiary->pendingCell();
-        if (const db::Field* field = cell.column >= 0 ? m_form.cxGridDiary->model()->field(cell.column) : nullptr) {
-            if (field == m_dm.IBTableDiaryWEATHER) draft.weather = cell.value.toString();
-            if (field == m_dm.IBTableDiarySENT) draft.sent = cell.value.toString();
-            if (field == m_dm.IBTableDiaryRECEIVED) draft.received = cell.value.toString();
-            if (field == m_dm.IBTableDiaryDIARY) draft.diary = cell.value.toString();
-        }
+        if (listField == m_dm.IBTableDiaryWEATHER) draft.weather = listCell.value.toString();
+        if (listField == m_dm.IBTableDiarySENT) draft.sent = listCell.value.toString();
+        if (listField == m_dm.IBTableDiaryRECEIVED) draft.received = listCell.value.toString();
+        if (listField == m_dm.IBTableDiaryDIARY) draft.diary = listCell.value.toString();
         draft.hasDiary = diary.modified() || draft.weather != m_dm.IBTableDiaryWEATHER->asString()
                          || draft.sent != m_dm.IBTableDiarySENT->asString()
                          || draft.received != m_dm.IBTableDiaryRECEIVED->asString()
@@ -192,13 +193,12 @@ data::BookDraft DraftKeeper::collect() const
     // pending in its table or still only in the open cell.
     struct Typing {
         const db::Table* table;
-        widgets::DBGrid* grid;
         widgets::DBGrid::PendingCell cell;
         const db::Field* cellField;
     };
-    const auto typing = [](const db::Table& table, widgets::DBGrid* grid) {
+    const auto typing = [](const db::Table& table, const widgets::DBGrid* grid) {
         const widgets::DBGrid::PendingCell cell = grid->pendingCell();
-        return Typing{&table, grid, cell, cell.column >= 0 ? grid->model()->field(cell.column) : nullptr};
+        return Typing{&table, cell, cell.column >= 0 ? grid->model()->field(cell.column) : nullptr};
     };
     const auto pending = [](const Typing& t) {
         return t.table->isEditing() || (t.cellField && t.cell.value != t.cellField->asVariant());
