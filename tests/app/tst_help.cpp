@@ -35,11 +35,17 @@ QString read(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Puts the guide away for a test and back afterwards.
+// Puts the guide away for a test and back afterwards (also when an earlier
+// run ended before it could).
 class GuideAway {
 public:
-    GuideAway() { QDir().rename(guideFolder(), guideFolder() + QStringLiteral(".away")); }
-    ~GuideAway() { QDir().rename(guideFolder() + QStringLiteral(".away"), guideFolder()); }
+    GuideAway()
+    {
+        if (!QDir(guideFolder()).exists()) QDir().rename(away(), guideFolder());
+        QDir().rename(guideFolder(), away());
+    }
+    ~GuideAway() { QDir().rename(away(), guideFolder()); }
+    static QString away() { return guideFolder() + QStringLiteral(".away"); }
     GuideAway(const GuideAway&) = delete;
     GuideAway& operator=(const GuideAway&) = delete;
 };
