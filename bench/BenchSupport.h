@@ -39,6 +39,11 @@ void preferOffscreen();
 
 // Runs `setup` (untimed) and `work` (timed) `repeats` times.
 Figure measure(int repeats, const std::function<void()>& setup, const std::function<void()>& work);
+// Per step: a figure of `steps` runs divided by their count.
+inline Figure perStep(Figure f, int steps)
+{
+    return {f.min / steps, f.median / steps};
+}
 // Milliseconds since `t0`.
 double msSince(std::chrono::steady_clock::time_point t0);
 // Resident set of this process, or of `pid`, in KiB.

@@ -148,18 +148,17 @@ int main(int argc, char* argv[])
         db::Statement(database, QStringLiteral("SELECT MAX(\"DATE\") FROM JPDIARY")).select({}, [&](db::Row&& r) {
             if (const auto* d = std::get_if<QDate>(&r[0])) lastDay = *d;
         });
-        const auto perMonth = [](Figure f) { return Figure{f.min / 12, f.median / 12}; };
         std::vector<ISC_DATE> lastYearDays;
         for (QDate d(lastDay.year(), 1, 1); d.year() == lastDay.year(); d = d.addDays(1)) lastYearDays.push_back(iscDate(d));
         row(QStringLiteral("marks of a month: days with text, picture, cash lines (mean of 12)"),
-            perMonth(measure(repeats, nullptr, [&] {
+            bench::perStep(measure(repeats, nullptr, [&] {
                 for (int m = 1; m <= 12; ++m) diary::LookBack::monthMarks(database, lastDay.year(), m);
-            })),
+            }), 12),
             QStringLiteral("keyed SELECTs of the month's days and lines"),
-            perMonth(measure(repeats, nullptr, [&] {
+            bench::perStep(measure(repeats, nullptr, [&] {
                 raw.selectAll("SELECT \"DATE\", DIARY, PICTURE FROM JPDIARY WHERE \"DATE\" = ?", lastYearDays);
                 raw.selectAll("SELECT \"DATE\" FROM KINSEN WHERE \"DATE\" = ?", lastYearDays);
-            })));
+            }), 12));
         std::vector<ISC_DATE> sameDays;
         for (int back = 0; back < 7; ++back) {
             const QDate on = lastDay.addDays(-back);
@@ -168,16 +167,15 @@ int main(int argc, char* argv[])
                 if (same.isValid()) sameDays.push_back(iscDate(same));
             }
         }
-        const auto perDay = [](Figure f) { return Figure{f.min / 7, f.median / 7}; };
         row(QStringLiteral("\"この日の思い出\": the same day of 29 earlier years (mean of 7 days)"),
-            perDay(measure(repeats, nullptr, [&] {
+            bench::perStep(measure(repeats, nullptr, [&] {
                 for (int back = 0; back < 7; ++back) diary::LookBack::onThisDay(database, lastDay.addDays(-back));
-            })),
+            }), 7),
             QStringLiteral("keyed SELECTs of those days and their lines"),
-            perDay(measure(repeats, nullptr, [&] {
+            bench::perStep(measure(repeats, nullptr, [&] {
                 raw.selectAll("SELECT \"DATE\", WEATHER, DIARY, PICTURE FROM JPDIARY WHERE \"DATE\" = ?", sameDays);
                 raw.selectAll("SELECT NYUUKIN, SHUKKIN FROM KINSEN WHERE \"DATE\" = ?", sameDays);
-            })));
+            }), 7));
 
         row(QStringLiteral("step next through all days, controls disabled"),
             measure(repeats, nullptr, [&] {

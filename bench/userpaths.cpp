@@ -49,6 +49,7 @@ using bench::Figure;
 using bench::Report;
 using bench::settle;
 using bench::measure;
+using bench::perStep;
 using bench::VirtualScreen;
 
 struct ProcessStart {
@@ -141,12 +142,6 @@ public:
     QString saveFileName(QWidget*, const widgets::FileRequest&) override { return {}; }
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
 };
-
-// Per step: a figure of `steps` runs divided by their count.
-Figure perStep(Figure f, int steps)
-{
-    return {f.min / steps, f.median / steps};
-}
 
 }  // namespace
 

@@ -6,14 +6,10 @@ namespace diary {
 
 namespace {
 
+// NULL reads as 0 and as empty text.
 double number(const db::Value& v)
 {
-    return std::holds_alternative<double>(v) ? std::get<double>(v) : 0;
-}
-
-QString text(const db::Value& v)
-{
-    return std::holds_alternative<QString>(v) ? std::get<QString>(v) : QString();
+    return db::toVariant(v).toDouble();
 }
 
 }  // namespace
@@ -66,8 +62,8 @@ std::vector<LookBack::Memory> LookBack::onThisDay(db::Database& database, const 
         .arg(kOpeningLength)
         .arg(marks.join(QStringLiteral(", "))));
     query.select(days, [&](db::Row&& row) {
-        memories.push_back({std::get<QDate>(row[0]), text(row[1]), text(row[2]), number(row[3]) > 0, number(row[4]),
-                            number(row[5])});
+        memories.push_back({std::get<QDate>(row[0]), db::toVariant(row[1]).toString(),
+                            db::toVariant(row[2]).toString(), number(row[3]) > 0, number(row[4]), number(row[5])});
     });
     return memories;
 }

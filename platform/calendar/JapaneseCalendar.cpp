@@ -104,37 +104,28 @@ QDate JapaneseCalendar::autumnalEquinox(int year)
 std::vector<JapaneseCalendar::Holiday> JapaneseCalendar::holidays(int year)
 {
     std::map<QDate, QString> days = namedDays(year);
-    // A holiday of 31 December has its substitute in the next year; none
-    // does today, but the rule is the rule.
-    const std::map<QDate, QString> lastYear = namedDays(year - 1);
-    const auto isNamed = [&](const QDate& d) { return days.count(d) > 0 || lastYear.count(d) > 0; };
+    const auto isNamed = [&](const QDate& d) { return days.count(d) > 0; };
 
+    // No holiday falls late enough in December for either rule below to
+    // reach into the next year.
     std::map<QDate, QString> extra;
     // A holiday on a Sunday gives the next day that is no holiday (before
     // 2007: the Monday, unless it is one).
-    std::vector<QDate> sundays;
-    for (const auto& [d, name] : lastYear) {
-        if (d.month() == 12 && d.dayOfWeek() == Qt::Sunday) sundays.push_back(d);
-    }
-    for (const auto& [d, name] : days) {
-        if (d.dayOfWeek() == Qt::Sunday) sundays.push_back(d);
-    }
-    for (const QDate& sunday : sundays) {
-        if (sunday < kSubstituteStart) continue;
+    for (const auto& [sunday, name] : days) {
+        if (sunday.dayOfWeek() != Qt::Sunday || sunday < kSubstituteStart) continue;
         QDate next = sunday.addDays(1);
-        if (sunday.year() >= kLongerSubstituteFrom) {
+        if (year >= kLongerSubstituteFrom) {
             while (isNamed(next)) next = next.addDays(1);
         } else if (isNamed(next)) {
             continue;
         }
-        if (next.year() == year) extra[next] = QStringLiteral("振替休日");
+        extra[next] = QStringLiteral("振替休日");
     }
     // A day between two holidays that is neither a holiday nor a Sunday.
     for (const auto& [d, name] : days) {
         const QDate between = d.addDays(1);
-        if (between < kCitizensStart || between.year() != year) continue;
-        if (isNamed(between) || extra.count(between) || between.dayOfWeek() == Qt::Sunday) continue;
-        if (days.count(between.addDays(1))) extra[between] = QStringLiteral("国民の休日");
+        if (between < kCitizensStart || isNamed(between) || extra.count(between)) continue;
+        if (between.dayOfWeek() != Qt::Sunday && isNamed(between.addDays(1))) extra[between] = QStringLiteral("国民の休日");
     }
     days.insert(extra.begin(), extra.end());
 

@@ -8,6 +8,7 @@
 #include "platform/db/Statement.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <sys/stat.h>
 
 using data::BookBackup;
 using testsupport::TempHome;
@@ -97,9 +97,7 @@ private slots:
         QVERIFY(copy.bytes > 0);
         QVERIFY(!lines.isEmpty());
         QVERIFY(!QFileInfo::exists(BookBackup::partPath(backups, QDate(2026, 12, 13))));
-        struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(copy.path).constData(), &st), 0);
-        QCOMPARE(static_cast<int>(st.st_mode & 0777), 0600);
+        QCOMPARE(testsupport::fileMode(copy.path), 0600);
 
         const QString restoredFolder = m_home->filePath(QStringLiteral("restored"));
         QCOMPARE(BookBackup::restore(copy.path, restoredFolder, false), bookIn(restoredFolder));

@@ -6,6 +6,7 @@
 #include "data/StartupAborted.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -15,17 +16,7 @@
 #include <sys/stat.h>
 
 using testsupport::TempHome;
-
-namespace {
-
-int mode(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
-    return static_cast<int>(st.st_mode & 0777);
-}
-
-}  // namespace
+using testsupport::fileMode;
 
 class TestPrivateFiles : public QObject {
     Q_OBJECT
@@ -43,17 +34,17 @@ private slots:
         const QString folder = shared + QStringLiteral("/Documents/DabrenaFB/Table");
         // The data module makes a missing folder before it looks for the book.
         QVERIFY_THROWS_EXCEPTION(data::StartupAborted, data::TDtmDabrena dm(folder));
-        QCOMPARE(mode(folder), 0700);
-        QCOMPARE(mode(shared + QStringLiteral("/Documents")), 0700);
+        QCOMPARE(fileMode(folder), 0700);
+        QCOMPARE(fileMode(shared + QStringLiteral("/Documents")), 0700);
         // A folder that was there already keeps what it had.
-        QCOMPARE(mode(shared), 0755);
+        QCOMPARE(fileMode(shared), 0755);
 
         data::Schema::createDatabaseFile(TempHome::bookParams(folder));
-        QCOMPARE(mode(folder + QStringLiteral("/DABRENA.FDB")), 0600);
+        QCOMPARE(fileMode(folder + QStringLiteral("/DABRENA.FDB")), 0600);
 
         const QString list = cashbook::TekiHistFile::pathIn(folder);
         QVERIFY(cashbook::TekiHistFile::write(list, {QStringLiteral("パン")}));
-        QCOMPARE(mode(list), 0600);
+        QCOMPARE(fileMode(list), 0600);
     }
 
     void theSettingsAreTheOwnersAlone()
@@ -63,13 +54,13 @@ private slots:
         QVERIFY(registry.openKey(QStringLiteral("Software\\Brixo\\Quorvel\\DabrenaFB"), true));
         registry.writeString(QStringLiteral("destWidth"), QStringLiteral("800"));
         const QString store = settings::Registry::storePath();
-        QCOMPARE(mode(store), 0600);
-        QCOMPARE(mode(QFileInfo(store).absolutePath()), 0700);
+        QCOMPARE(fileMode(store), 0600);
+        QCOMPARE(fileMode(QFileInfo(store).absolutePath()), 0700);
 
         settings::IniFile ini(home.filePath(QStringLiteral("ini/DabrenaFB.ini")));
         ini.writeString(QStringLiteral("Print"), QStringLiteral("Layout"), QStringLiteral("1"));
-        QCOMPARE(mode(ini.path()), 0600);
-        QCOMPARE(mode(home.filePath(QStringLiteral("ini"))), 0700);
+        QCOMPARE(fileMode(ini.path()), 0600);
+        QCOMPARE(fileMode(home.filePath(QStringLiteral("ini"))), 0700);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "data/BookDraft.h"
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/NavButton.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/Typing.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/main/DraftKeeper.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include <sys/stat.h>
 
 using testsupport::Fixture;
 using testsupport::insertDay;
@@ -31,12 +31,6 @@ QString question(const QString& what)
     return QStringLiteral("前回は入力の途中で終了したため、保存されていない入力があります。\r\n\r\n%1\r\n\r\n"
                           "この入力を元に戻しますか？\r\n（「いいえ」を選ぶと、この入力は破棄されます。）")
         .arg(what);
-}
-
-int mode(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
 // One column of the book, by a query that yields one row.
@@ -96,7 +90,7 @@ private slots:
         Fixture f({insertDay("2026-12-01"), kLine, kSubject});
         typeAndKill(f, how.toLatin1().constData());
         const QString folder = f.home.tableDir();
-        QCOMPARE(mode(draftFile(f)), 0600);
+        QCOMPARE(testsupport::fileMode(draftFile(f)), 0600);
         // Nothing of it reached the book.
         QCOMPARE(stored(folder, QStringLiteral("SELECT COALESCE(WEATHER, '-') FROM JPDIARY WHERE \"DATE\" = '2026-12-01'")),
                  QStringLiteral("-"));
@@ -175,7 +169,7 @@ private slots:
         testsupport::typeText(f.form->DBRetEditOtenki, QStringLiteral("雪"));
         QVERIFY(!QFile::exists(draft));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(draft), 5000);
-        QCOMPARE(mode(draft), 0600);
+        QCOMPARE(testsupport::fileMode(draft), 0600);
         data::BookDraft kept;
         QCOMPARE(data::BookDraft::load(draft, kept), data::BookDraft::LoadResult::Loaded);
         QCOMPARE(kept.day, kToday);

@@ -4,6 +4,7 @@
 #include "data/DtmDabrena.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DisplayFormat.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBMemo.h"
@@ -67,11 +68,6 @@ QString opening(const QString& text)
     }
     if (lines.size() > kLines) shown.last() += QStringLiteral("…");
     return shown.join(QStringLiteral("\r\n　"));
-}
-
-QString amountText(const std::optional<double>& value)
-{
-    return value ? QLocale(QLocale::Japanese).toString(*value, 'f', QLocale::FloatingPointShortest) : QString();
 }
 
 }  // namespace
@@ -243,8 +239,12 @@ QString DraftKeeper::describe(const data::BookDraft& draft) const
     if (draft.hasLine) {
         QStringList parts{QStringLiteral("コード %1").arg(draft.line.code)};
         if (!draft.line.description.isEmpty()) parts << QStringLiteral("摘要 %1").arg(draft.line.description);
-        if (draft.line.moneyIn.value_or(0) != 0) parts << QStringLiteral("入金 %1").arg(amountText(draft.line.moneyIn));
-        if (draft.line.moneyOut.value_or(0) != 0) parts << QStringLiteral("出金 %1").arg(amountText(draft.line.moneyOut));
+        // In the grid's format: nothing for none or zero.
+        const auto amount = [](const std::optional<double>& value) {
+            return value ? db::formatNumber(*value, QStringLiteral("#,###")) : QString();
+        };
+        if (const QString in = amount(draft.line.moneyIn); !in.isEmpty()) parts << QStringLiteral("入金 %1").arg(in);
+        if (const QString out = amount(draft.line.moneyOut); !out.isEmpty()) parts << QStringLiteral("出金 %1").arg(out);
         lines << QStringLiteral("金銭：%1").arg(parts.join(QStringLiteral("　")));
     }
     return lines.join(QStringLiteral("\r\n"));
