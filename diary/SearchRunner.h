@@ -1,0 +1,54 @@
+#pragma once
+
+#include "diary/BookSearch.h"
+#include "platform/db/Database.h"
+
+#include <QList>
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+Q_DECLARE_METATYPE(diary::BookSearch::Hit)
+
+namespace diary {
+
+class SearchWorker;
+
+// Runs the search list's searches on a thread of its own, with a connection
+// of its own, so that typing never waits for one. A new search makes the one
+// under way stop; only the newest search reports.
+class SearchRunner : public QObject {
+    Q_OBJECT
+public:
+    // `book` is the program's connection: how to sign in to the book, and
+    // whether it changed since the texts were read.
+    explicit SearchRunner(db::Database& book, const db::ConnectionParams& params, QObject* parent = nullptr);
+    // Waits for a search under way.
+    ~SearchRunner() override;
+
+    // Starts a search; returns its number, which the signals carry.
+    int search(const QString& text, bool foldKana);
+    // The number of the newest search asked for.
+    int latest() const { return m_latest.load(); }
+
+    // How many days the first report of a search holds at most: a screenful.
+    static constexpr int kFirstBatch = 40;
+
+signals:
+    // Some of the newest search's hits, in order after those reported before.
+    void hitsFound(int ticket, const QList<diary::BookSearch::Hit>& hits);
+    // The newest search is done: `count` days found, or `error` said.
+    void finished(int ticket, int count, const QString& error);
+
+private:
+    db::Database& m_book;
+    quint64 m_sharedRound = 0;
+    std::atomic<int> m_latest{0};
+    QThread m_thread;
+    // Lives on m_thread; deleted once that has stopped.
+    SearchWorker* m_worker = nullptr;
+};
+
+}  // namespace diary
