@@ -36,6 +36,11 @@ Figure measure(int repeats, const std::function<void()>& setup, const std::funct
         work();
         times.push_back(msSince(t0));
     }
+    return figureOf(std::move(times));
+}
+
+Figure figureOf(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return {times.front(), times[times.size() / 2]};
 }

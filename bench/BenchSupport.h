@@ -39,6 +39,8 @@ void preferOffscreen();
 
 // Runs `setup` (untimed) and `work` (timed) `repeats` times.
 Figure measure(int repeats, const std::function<void()>& setup, const std::function<void()>& work);
+// The least and the median of some times.
+Figure figureOf(std::vector<double> times);
 // Per step: a figure of `steps` runs divided by their count.
 inline Figure perStep(Figure f, int steps)
 {

@@ -15,7 +15,9 @@
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
 #include "data/TableObjects.h"
+#include "diary/BookSearch.h"
 #include "diary/LookBack.h"
+#include "diary/SearchRunner.h"
 
 #include <firebird/Interface.h>
 
@@ -176,6 +178,53 @@ int main(int argc, char* argv[])
                 raw.selectAll("SELECT \"DATE\", WEATHER, DIARY, PICTURE FROM JPDIARY WHERE \"DATE\" = ?", sameDays);
                 raw.selectAll("SELECT NYUUKIN, SHUKKIN FROM KINSEN WHERE \"DATE\" = ?", sameDays);
             }), 7));
+
+        // The search list: the book's texts read once, then each search a
+        // pass over them in memory; the baseline asks the engine to scan the
+        // same columns for the exact text.
+        diary::BookSearch bookSearch;
+        row(QStringLiteral("search list: read and fold the book's texts (once, and after a change)"),
+            measure(repeats, nullptr, [&] { bookSearch.load(database); }),
+            QStringLiteral("raw SELECT of the same columns"),
+            measure(repeats, nullptr, [&] {
+                raw.selectAll("SELECT \"DATE\", WEATHER, RECEIVED, SENT, DIARY FROM JPDIARY");
+                raw.selectAll("SELECT \"DATE\", TEKIYOU FROM KINSEN");
+            }));
+        const auto scanSql = "SELECT \"DATE\" FROM JPDIARY WHERE POSITION(CAST(? AS VARCHAR(100)) IN DIARY) > 0 OR "
+                             "POSITION(CAST(? AS VARCHAR(100)) IN WEATHER) > 0 OR POSITION(CAST(? AS VARCHAR(100)) IN RECEIVED) > 0 OR "
+                             "POSITION(CAST(? AS VARCHAR(100)) IN SENT) > 0 OR EXISTS (SELECT 1 FROM KINSEN k WHERE "
+                             "k.\"DATE\" = JPDIARY.\"DATE\" AND POSITION(CAST(? AS VARCHAR(100)) IN k.TEKIYOU) > 0) "
+                             "ORDER BY \"DATE\" DESC";
+        for (const auto& [word, what] : {std::pair{QStringLiteral("散歩"), QStringLiteral("in most days")},
+                                         std::pair{QStringLiteral("金星"), QStringLiteral("nowhere")}}) {
+            Figure first{}, whole{};
+            int found = 0;
+            std::vector<double> firsts, wholes;
+            for (int r = 0; r < repeats; ++r) {
+                const auto t0 = std::chrono::steady_clock::now();
+                double firstAt = -1;
+                found = bookSearch.search(word, false, diary::SearchRunner::kFirstBatch, [&](std::vector<diary::BookSearch::Hit>&&) {
+                    if (firstAt < 0) firstAt = bench::msSince(t0);
+                });
+                wholes.push_back(bench::msSince(t0));
+                firsts.push_back(firstAt < 0 ? wholes.back() : firstAt);
+            }
+            first = bench::figureOf(firsts);
+            whole = bench::figureOf(wholes);
+            const std::vector<db::Value> words(5, db::Value(word));
+            const Figure scan = measure(repeats, nullptr, [&] {
+                db::Statement(database, QString::fromLatin1(scanSql)).select(words, [](db::Row&&) {});
+            });
+            row(QStringLiteral("search list: \"%1\" (%2, %3 days): first screenful").arg(word, what).arg(found), first,
+                QStringLiteral("the engine's scan of the same columns, exact"), scan);
+            row(QStringLiteral("search list: \"%1\" (%2): every day").arg(word, what), whole,
+                QStringLiteral("the engine's scan of the same columns, exact"), scan);
+            const Figure kana = measure(repeats, nullptr, [&] {
+                bookSearch.search(word, true, diary::SearchRunner::kFirstBatch, [](std::vector<diary::BookSearch::Hit>&&) {});
+            });
+            row(QStringLiteral("search list: \"%1\" (%2): every day, かな・カナ folded").arg(word, what), kana,
+                QStringLiteral("the engine's scan of the same columns, exact"), scan);
+        }
 
         row(QStringLiteral("step next through all days, controls disabled"),
             measure(repeats, nullptr, [&] {

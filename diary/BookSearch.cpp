@@ -36,13 +36,13 @@ QString BookSearch::fieldName(Field field)
 void BookSearch::load(db::Database& database)
 {
     std::map<QDate, Day> days;
-    // Diary texts up to 8,000 characters come inside the row; only longer
+    // Diary texts up to 1,000 characters come inside the row; only longer
     // ones are read as blobs, one by one.
     db::Statement diary(database, QStringLiteral(
         "SELECT \"DATE\", DIARY_TEXT, WEATHER, RECEIVED, SENT, "
         "CASE WHEN DIARY_TEXT IS NULL AND DIARY IS NOT NULL THEN DIARY END FROM ("
         "SELECT \"DATE\", WEATHER, RECEIVED, SENT, DIARY, "
-        "CASE WHEN CHAR_LENGTH(DIARY) <= 8000 THEN CAST(DIARY AS VARCHAR(8000)) END AS DIARY_TEXT FROM JPDIARY)"));
+        "CASE WHEN CHAR_LENGTH(DIARY) <= 1000 THEN CAST(DIARY AS VARCHAR(1000)) END AS DIARY_TEXT FROM JPDIARY)"));
     std::vector<std::pair<QDate, db::BlobRef>> longTexts;
     diary.select({}, [&](db::Row&& row) {
         Day& day = days[std::get<QDate>(row[0])];

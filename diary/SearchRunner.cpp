@@ -11,6 +11,8 @@ public:
     SearchWorker(const db::ConnectionParams& params, const std::atomic<int>& latest) : m_params(params), m_latest(latest) {}
 
     void run(int ticket, const QString& text, bool foldKana, quint64 bookVersion);
+    // Reads the book's texts unless those read are of `bookVersion`.
+    void prepare(quint64 bookVersion);
 
 signals:
     void hitsFound(int ticket, const QList<diary::BookSearch::Hit>& hits);
@@ -29,13 +31,7 @@ void SearchWorker::run(int ticket, const QString& text, bool foldKana, quint64 b
     const auto current = [&] { return ticket == m_latest.load(); };
     if (!current()) return;
     try {
-        if (!m_search.isLoaded() || m_loadedVersion != bookVersion) {
-            if (!m_database.isOpen()) m_database.open(m_params);
-            // What other connections stored since the last read is seen afresh.
-            m_database.transaction().commit();
-            m_search.load(m_database);
-            m_loadedVersion = bookVersion;
-        }
+        prepare(bookVersion);
         const int count = m_search.search(
             text, foldKana, SearchRunner::kFirstBatch,
             [&](std::vector<BookSearch::Hit>&& hits) {
@@ -46,6 +42,16 @@ void SearchWorker::run(int ticket, const QString& text, bool foldKana, quint64 b
     } catch (const db::DbError& e) {
         if (current()) emit finished(ticket, 0, e.message());
     }
+}
+
+void SearchWorker::prepare(quint64 bookVersion)
+{
+    if (m_search.isLoaded() && m_loadedVersion == bookVersion) return;
+    if (!m_database.isOpen()) m_database.open(m_params);
+    // What other connections stored since the last read is seen afresh.
+    m_database.transaction().commit();
+    m_search.load(m_database);
+    m_loadedVersion = bookVersion;
 }
 
 SearchRunner::SearchRunner(db::Database& book, const db::ConnectionParams& params, QObject* parent)
@@ -72,11 +78,27 @@ SearchRunner::~SearchRunner()
     delete m_worker;
 }
 
-int SearchRunner::search(const QString& text, bool foldKana)
+quint64 SearchRunner::bookVersion()
 {
     // Another program may change a server's book at any time: read it again.
-    const quint64 version = m_book.changeCount(QStringLiteral("JPDIARY")) + m_book.changeCount(QStringLiteral("KINSEN")) +
-                            (m_book.sharedServer() ? ++m_sharedRound : 0);
+    return m_book.changeCount(QStringLiteral("JPDIARY")) + m_book.changeCount(QStringLiteral("KINSEN")) +
+           (m_book.sharedServer() ? ++m_sharedRound : 0);
+}
+
+void SearchRunner::prepare()
+{
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, version = bookVersion()] {
+        try {
+            worker->prepare(version);
+        } catch (const db::DbError&) {
+            // The search that follows reads again and says what went wrong.
+        }
+    });
+}
+
+int SearchRunner::search(const QString& text, bool foldKana)
+{
+    const quint64 version = bookVersion();
     const int ticket = m_latest.load() + 1;
     m_latest.store(ticket);
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, ticket, text, foldKana, version] {

@@ -28,6 +28,9 @@ public:
     // Waits for a search under way.
     ~SearchRunner() override;
 
+    // Reads the book's texts ahead of the searches, unless they are read and
+    // the book has not changed since: the first search then runs at once.
+    void prepare();
     // Starts a search; returns its number, which the signals carry.
     int search(const QString& text, bool foldKana);
     // The number of the newest search asked for.
@@ -43,6 +46,8 @@ signals:
     void finished(int ticket, int count, const QString& error);
 
 private:
+    quint64 bookVersion();
+
     db::Database& m_book;
     quint64 m_sharedRound = 0;
     std::atomic<int> m_latest{0};
