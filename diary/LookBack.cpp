@@ -1,5 +1,6 @@
 #include "diary/LookBack.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 
 namespace diary {
@@ -66,6 +67,16 @@ std::vector<LookBack::Memory> LookBack::onThisDay(db::Database& database, const 
                             db::toVariant(row[2]).toString(), number(row[3]) > 0, number(row[4]), number(row[5])});
     });
     return memories;
+}
+
+QByteArray LookBack::pictureOf(db::Database& database, const QDate& day)
+{
+    QByteArray bytes;
+    db::Statement query(database, QStringLiteral("SELECT PICTURE FROM JPDIARY WHERE \"DATE\" = ?"));
+    query.select({day}, [&](db::Row&& row) {
+        if (const auto* ref = std::get_if<db::BlobRef>(&row[0])) bytes = database.readBlob(*ref);
+    });
+    return bytes;
 }
 
 }  // namespace diary

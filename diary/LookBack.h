@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -34,6 +35,8 @@ public:
     // The same month and day of every earlier year that has a record, newest
     // first. On 28 February of a year without a 29th, earlier 29ths show too.
     static std::vector<Memory> onThisDay(db::Database& database, const QDate& day);
+    // The day's picture as stored; empty when it has none.
+    static QByteArray pictureOf(db::Database& database, const QDate& day);
     // How much of the diary text a memory holds.
     static constexpr int kOpeningLength = 120;
 };

@@ -78,6 +78,12 @@ SearchRunner::~SearchRunner()
     delete m_worker;
 }
 
+bool SearchRunner::bookChangedSinceSearch() const
+{
+    return m_book.sharedServer() || m_book.changeCount(QStringLiteral("JPDIARY")) +
+                                            m_book.changeCount(QStringLiteral("KINSEN")) != m_searchedVersion;
+}
+
 quint64 SearchRunner::bookVersion()
 {
     // Another program may change a server's book at any time: read it again.
@@ -99,6 +105,7 @@ void SearchRunner::prepare()
 int SearchRunner::search(const QString& text, bool foldKana)
 {
     const quint64 version = bookVersion();
+    m_searchedVersion = version;
     const int ticket = m_latest.load() + 1;
     m_latest.store(ticket);
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, ticket, text, foldKana, version] {

@@ -33,6 +33,10 @@ public:
     void prepare();
     // Starts a search; returns its number, which the signals carry.
     int search(const QString& text, bool foldKana);
+    // Whether the book may have changed since the last search was asked for.
+    bool bookChangedSinceSearch() const;
+    // The search under way stops and reports nothing.
+    void cancel() { m_latest.fetch_add(1); }
     // The number of the newest search asked for.
     int latest() const { return m_latest.load(); }
 
@@ -50,6 +54,7 @@ private:
 
     db::Database& m_book;
     quint64 m_sharedRound = 0;
+    quint64 m_searchedVersion = 0;
     std::atomic<int> m_latest{0};
     QThread m_thread;
     // Lives on m_thread; deleted once that has stopped.

@@ -1,5 +1,7 @@
 #include "platform/widgets/DatePicker.h"
 
+#include "platform/widgets/MarkedCalendar.h"
+
 #include <QLocale>
 
 namespace widgets {
@@ -10,6 +12,9 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setLocale(japanese);
     setDisplayFormat(japanese.dateFormat(QLocale::LongFormat));
     setCalendarPopup(true);
+    m_calendar = new MarkedCalendar(this);
+    m_calendar->setObjectName(QStringLiteral("PickerCalendar"));
+    setCalendarWidget(m_calendar);
     setMinimumDate(QDate(1900, 1, 1));
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (!m_quiet) emit userChanged(date);

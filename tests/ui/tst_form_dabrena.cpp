@@ -276,7 +276,9 @@ private slots:
         QVERIFY(key.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey(), false));
         QStringList sections = key.keyNames();
         sections.sort();
-        QCOMPARE(sections, (QStringList{"HighSpeed", "Position"}));
+        QCOMPARE(sections, (QStringList{"HighSpeed", "LookBack", "Position"}));
+        QCOMPARE(f.setting(QStringLiteral("LookBack"), QStringLiteral("MondayFirst")), QStringLiteral("0"));
+        QCOMPARE(f.setting(QStringLiteral("LookBack"), QStringLiteral("FoldKana")), QStringLiteral("0"));
         QVERIFY(key.openKey(QStringLiteral("Position"), false));
         QCOMPARE(key.valueNames(), QStringList{QStringLiteral("Checked")});
         settings::Registry font;

@@ -1,5 +1,6 @@
 #include "ui/main/FormDabrena.h"
 #include "diary/FormGazouKensaku.h"
+#include "diary/LookBackPanel.h"
 #include "ui/main/DraftKeeper.h"
 #include "ui/main/FormBackup.h"
 #include "diary/FormGazouSize.h"
@@ -29,6 +30,7 @@
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/FindDialog.h"
 #include "platform/widgets/HelpViewer.h"
+#include "platform/widgets/MarkedCalendar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +38,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
@@ -127,6 +130,16 @@ void TFormDabrena::bindHandlers()
     connect(cxButtonRotate90, &QPushButton::clicked, this, [this] { cxButtonRotate90Click(cxButtonRotate90); });
     connect(cxButtonRotate270, &QPushButton::clicked, this, [this] { cxButtonRotate270Click(cxButtonRotate270); });
     connect(BitBtnGazouKensaku, &QPushButton::clicked, this, &TFormDabrena::BitBtnGazouKensakuClick);
+    connect(LookBackPanel1, &diary::LookBackPanel::daySelected, this, &TFormDabrena::LookBackPanel1DaySelected);
+    connect(LookBackPanel1, &diary::LookBackPanel::dayOpened, this, &TFormDabrena::LookBackPanel1DayOpened);
+    connect(LookBackPanel1, &diary::LookBackPanel::hitOpened, this, &TFormDabrena::LookBackPanel1HitOpened);
+    connect(&m_dm, &data::TDtmDabrena::diaryScrolled, this, [this](const QDate& day) {
+        if (cxPageControl1->currentWidget() == cxTabSheetFurikaeri) LookBackPanel1->showDay(day);
+    });
+    connect(NMondayFirst, &QAction::triggered, this, &TFormDabrena::NMondayFirstClick);
+    widgets::MarkedCalendar* popup = DateTimePickerDiary->markedCalendar();
+    popup->setMarkStyles(diary::LookBackPanel::markStyles());
+    popup->setMarksProvider(diary::LookBackPanel::marksProvider(m_dm));
 }
 
 void TFormDabrena::notBuiltYet()
@@ -205,8 +218,15 @@ void TFormDabrena::cxPageControl1Change()
         focusIfPossible(cxGridKinsenItiran);
         if (!dm.IBTableKinsenItiran->locate(QStringLiteral("DATE"), data::DiaryDate)) dm.IBTableKinsenItiran->last();
     } else {
-        focusIfPossible(current == cxTabSheetNikki ? static_cast<QWidget*>(DBRetEditOtenki) : cxGridDiary);
+        QWidget* first = cxGridDiary;
+        if (current == cxTabSheetNikki) first = DBRetEditOtenki;
+        else if (current == cxTabSheetFurikaeri) first = LookBackPanel1->CalendarLookBack;
+        focusIfPossible(first);
         if (PrevTabSheet == cxTabSheetKinsenItiran) dm.IBTableDiary->locate(QStringLiteral("DATE"), data::KinsenItiranDate);
+    }
+    if (current == cxTabSheetFurikaeri) {
+        LookBackPanel1->showDay(data::DiaryDate);
+        LookBackPanel1->prepareSearch();
     }
     PrevTabSheet = current;
     dm.IBTableKinsen->refresh();
@@ -458,6 +478,58 @@ void TFormDabrena::Splitter2Moved()
     update();
 }
 
+void TFormDabrena::LookBackPanel1DaySelected(const QDate& day)
+{
+    DateTimePickerDiary->setDateQuietly(day);
+    DateTimePickerDiaryCloseUp();
+}
+
+void TFormDabrena::LookBackPanel1DayOpened(const QDate& day)
+{
+    LookBackPanel1DaySelected(day);
+    // Still on another day: the pending line of the day before was refused.
+    if (data::DiaryDate != day) return;
+    cxPageControl1->setCurrentWidget(cxTabSheetNikki);
+}
+
+void TFormDabrena::LookBackPanel1HitOpened(const QDate& day, diary::BookSearch::Field field, const QString& text,
+                                           bool foldKana)
+{
+    LookBackPanel1DayOpened(day);
+    if (data::DiaryDate != day) return;
+    using Field = diary::BookSearch::Field;
+    if (field == Field::Diary) {
+        const auto [start, length] = diary::BookSearch::find(DBMemoDiary->toPlainText(), text, foldKana);
+        focusIfPossible(DBMemoDiary);
+        if (start < 0) return;
+        QTextCursor cursor = DBMemoDiary->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        DBMemoDiary->setTextCursor(cursor);
+        return;
+    }
+    if (field == Field::Description) {
+        focusIfPossible(cxGridKinsen);
+        return;
+    }
+    QLineEdit* edit = field == Field::Weather ? DBRetEditOtenki : field == Field::Received ? DBRetEdit2 : DBRetEdit1;
+    focusIfPossible(edit);
+    const auto [start, length] = diary::BookSearch::find(edit->text(), text, foldKana);
+    if (start >= 0) edit->setSelection(start, length);
+}
+
+void TFormDabrena::NMondayFirstClick()
+{
+    applyWeekStart();
+}
+
+void TFormDabrena::applyWeekStart()
+{
+    const bool monday = NMondayFirst->isChecked();
+    LookBackPanel1->setMondayFirst(monday);
+    DateTimePickerDiary->markedCalendar()->setFirstDayOfWeek(monday ? Qt::Monday : Qt::Sunday);
+}
+
 void TFormDabrena::tCloseClick()
 {
     close();
@@ -512,6 +584,14 @@ void TFormDabrena::showEvent(QShowEvent* event)
             Splitter2->setSizes({std::max(Splitter2->height() - Splitter2->handleWidth() - bottom, 1), bottom});
             const int left = m_restoredPanels->width();
             Splitter1->setSizes({left, std::max(Splitter1->width() - Splitter1->handleWidth() - left, 1)});
+        }
+        if (m_restoredLookBack) {
+            QSplitter* across = LookBackPanel1->SplitterLookBack;
+            const int left = m_restoredLookBack->width();
+            across->setSizes({left, std::max(across->width() - across->handleWidth() - left, 1)});
+            QSplitter* down = LookBackPanel1->SplitterLookBackLeft;
+            const int top = m_restoredLookBack->height();
+            down->setSizes({top, std::max(down->height() - down->handleWidth() - top, 1)});
         }
         FormShow();
     });

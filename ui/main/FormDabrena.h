@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/RegMng/FontData.h"
+#include "diary/BookSearch.h"
 #include "platform/widgets/DBNavigator.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ class QSplitter;
 class QTabWidget;
 
 namespace diary {
+class LookBackPanel;
 class TFormGazouKensaku;
 class TFormGazouSize;
 }
@@ -91,6 +93,12 @@ public:
     void NHighSpeedClick();
     void Splitter2Moved();
     void tCloseClick();
+    // A day chosen on the looking-back tab becomes the diary's day, as the picker makes it.
+    void LookBackPanel1DaySelected(const QDate& day);
+    // A day to read: the diary tab on that day, and a search hit chosen in its control.
+    void LookBackPanel1DayOpened(const QDate& day);
+    void LookBackPanel1HitOpened(const QDate& day, diary::BookSearch::Field field, const QString& text, bool foldKana);
+    void NMondayFirstClick();
     // A copy of the book as stored now, made while the user goes on working.
     void NBackupClick();
 
@@ -114,6 +122,7 @@ public:
     QWidget* cxTabSheetNikki = nullptr;
     QWidget* cxTabSheetItiran = nullptr;
     QWidget* cxTabSheetKinsenItiran = nullptr;
+    QWidget* cxTabSheetFurikaeri = nullptr;
     QWidget* Panel4 = nullptr;
     returncompo::TDBReturnEdit* DBRetEditOtenki = nullptr;
     QWidget* Panel3 = nullptr;
@@ -155,6 +164,9 @@ public:
     QPushButton* BitBtnCalkZandaka = nullptr;
     widgets::DBGrid* cxGridKinsenItiran = nullptr;
 
+    // The looking-back tab.
+    diary::LookBackPanel* LookBackPanel1 = nullptr;
+
     // The day's cash lines.
     QSplitter* Splitter2 = nullptr;
     QWidget* PanelBottom = nullptr;
@@ -179,6 +191,7 @@ public:
     QAction* tTekiyouListEdit = nullptr;
     QAction* NPositionSize = nullptr;
     QAction* NHighSpeed = nullptr;
+    QAction* NMondayFirst = nullptr;
     QAction* hShowHelp = nullptr;
     QAction* bVersion = nullptr;
 
@@ -199,6 +212,7 @@ private:
     static void keepOwnFont(QWidget* widget);
     void saveSettings();
     void applyHighSpeed();
+    void applyWeekStart();
     void loadDescriptionList();
     void notBuiltYet();
     void focusIfPossible(QWidget* widget);
@@ -212,6 +226,8 @@ private:
     // the outer size, and the diary memo panel's width with the bottom panel's height.
     std::optional<QSize> m_restoredOuterSize;
     std::optional<QSize> m_restoredPanels;
+    // The looking-back tab's left column width and calendar height.
+    std::optional<QSize> m_restoredLookBack;
 };
 
 }  // namespace ui

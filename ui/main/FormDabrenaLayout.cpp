@@ -3,6 +3,7 @@
 #include "ui/main/FormDabrena.h"
 
 #include "diary/FormGazouKensaku.h"
+#include "diary/LookBackPanel.h"
 #include "ui/main/FormBackup.h"
 #include "diary/FormGazouSize.h"
 
@@ -366,6 +367,15 @@ void TFormDabrena::buildLayout()
     cashListRow->addWidget(Panel7);
     cashListLayout->addLayout(cashListRow, 1);
 
+    // The looking-back tab.
+    cxTabSheetFurikaeri = panel(nullptr, QStringLiteral("cxTabSheetFurikaeri"));
+    cxPageControl1->addTab(cxTabSheetFurikaeri, QStringLiteral("　振り返り　"));
+    auto* lookBackLayout = new QVBoxLayout(cxTabSheetFurikaeri);
+    lookBackLayout->setContentsMargins(0, 0, 0, 0);
+    LookBackPanel1 = new diary::LookBackPanel(dm, cxTabSheetFurikaeri);
+    LookBackPanel1->SplitterLookBack->setSizes({300, 474});
+    lookBackLayout->addWidget(LookBackPanel1);
+
     // The day's cash lines.
     PanelBottom = panel(nullptr, QStringLiteral("PanelBottom"));
     PanelBottom->resize(774, 209);
@@ -448,6 +458,8 @@ void TFormDabrena::buildMenus()
     NPositionSize->setCheckable(true);
     NHighSpeed = action(setup, QStringLiteral("NHighSpeed"), QStringLiteral("起動までの時間を短くする(&H)"));
     NHighSpeed->setCheckable(true);
+    NMondayFirst = action(setup, QStringLiteral("NMondayFirst"), QStringLiteral("週の始まりを月曜日にする(&W)"));
+    NMondayFirst->setCheckable(true);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("MenuHelp"));

@@ -6,6 +6,7 @@
 #include "components/RegMng/RegFiler.h"
 #include "components/RegMng/RegManager.h"
 #include "data/DtmDabrena.h"
+#include "diary/LookBackPanel.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/settings/Registry.h"
@@ -17,6 +18,7 @@
 #include "platform/widgets/Dialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
@@ -85,6 +87,7 @@ void TFormDabrena::FormCreate()
     settings::Registry key;
     const bool opened = key.openKey(QLatin1Char('\\') + settingsKey(), true);
     m_restoredPanels.reset();
+    m_restoredLookBack.reset();
     NPositionSize->setChecked(opened && readInt(QStringLiteral("Position"), QStringLiteral("Checked"), 0) != 0);
     if (NPositionSize->isChecked()) {
         const int top = readInt(QStringLiteral("Position"), QStringLiteral("Top"), 0);
@@ -96,6 +99,8 @@ void TFormDabrena::FormCreate()
         resize(*m_restoredOuterSize);
         m_restoredPanels = QSize(readInt(QStringLiteral("Width"), QStringLiteral("PanelDiaryLeft"), 209),
                                  readInt(QStringLiteral("Height"), QStringLiteral("PanelBottom"), 400));
+        m_restoredLookBack = QSize(readInt(QStringLiteral("Width"), QStringLiteral("LookBackLeft"), 300),
+                                   readInt(QStringLiteral("Height"), QStringLiteral("LookBackCalendar"), 240));
         for (const ColumnWidth& w : columnWidths(*this)) {
             const int c = w.grid->columnIndex(QString::fromLatin1(w.column));
             w.grid->setColumnWidth(c, readInt(QStringLiteral("cxGrid"), QString::fromLatin1(w.value), w.fallback));
@@ -118,6 +123,9 @@ void TFormDabrena::FormCreate()
 
     NHighSpeed->setChecked(opened && readInt(QStringLiteral("HighSpeed"), QStringLiteral("Checked"), 0) != 0);
     if (NHighSpeed->isChecked()) applyHighSpeed();
+    NMondayFirst->setChecked(opened && readInt(QStringLiteral("LookBack"), QStringLiteral("MondayFirst"), 0) != 0);
+    applyWeekStart();
+    LookBackPanel1->CheckKana->setChecked(opened && readInt(QStringLiteral("LookBack"), QStringLiteral("FoldKana"), 0) != 0);
     key.closeKey();
     batch.commit();
 
@@ -178,6 +186,8 @@ void TFormDabrena::saveSettings()
         settings::Registry().createKey(QLatin1Char('\\') + settingsKey());
         writeInt(QStringLiteral("Position"), QStringLiteral("Checked"), NPositionSize->isChecked() ? 1 : 0);
         writeInt(QStringLiteral("HighSpeed"), QStringLiteral("Checked"), NHighSpeed->isChecked() ? 1 : 0);
+        writeInt(QStringLiteral("LookBack"), QStringLiteral("MondayFirst"), NMondayFirst->isChecked() ? 1 : 0);
+        writeInt(QStringLiteral("LookBack"), QStringLiteral("FoldKana"), LookBackPanel1->CheckKana->isChecked() ? 1 : 0);
         if (NPositionSize->isChecked()) {
             const QRect outer = frameGeometry();
             writeInt(QStringLiteral("Position"), QStringLiteral("Top"), outer.top());
@@ -186,6 +196,9 @@ void TFormDabrena::saveSettings()
             writeInt(QStringLiteral("Position"), QStringLiteral("Height"), outer.height());
             writeInt(QStringLiteral("Height"), QStringLiteral("PanelBottom"), PanelBottom->height());
             writeInt(QStringLiteral("Width"), QStringLiteral("PanelDiaryLeft"), PanelDiaryLeft->width());
+            writeInt(QStringLiteral("Width"), QStringLiteral("LookBackLeft"), LookBackPanel1->SplitterLookBack->sizes().value(0));
+            writeInt(QStringLiteral("Height"), QStringLiteral("LookBackCalendar"),
+                     LookBackPanel1->SplitterLookBackLeft->sizes().value(0));
             for (const ColumnWidth& w : columnWidths(*this)) {
                 writeInt(QStringLiteral("cxGrid"), QString::fromLatin1(w.value),
                          w.grid->columnWidth(w.grid->columnIndex(QString::fromLatin1(w.column))));
