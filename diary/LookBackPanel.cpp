@@ -7,6 +7,8 @@
 #include "diary/SearchListModel.h"
 #include "diary/SearchRunner.h"
 #include "platform/calendar/JapaneseCalendar.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/imaging/ImagingError.h"
@@ -57,6 +59,24 @@ QString money(double value)
 
 }  // namespace
 
+class LookBackPanel::BookWatch : public db::DataLink {
+public:
+    BookWatch(db::DataSource* source, std::function<void()> onSettled) : m_onSettled(std::move(onSettled))
+    {
+        setDataSource(source);
+    }
+
+protected:
+    void editingChanged() override
+    {
+        if (!editing()) m_onSettled();
+    }
+    void dataSetChanged() override { m_onSettled(); }
+
+private:
+    std::function<void()> m_onSettled;
+};
+
 const QColor LookBackPanel::kTextMark(34, 139, 34);
 const QColor LookBackPanel::kPictureMark(230, 126, 0);
 const QColor LookBackPanel::kCashMark(128, 0, 160);
@@ -82,6 +102,11 @@ LookBackPanel::LookBackPanel(data::TDtmDabrena& dataModule, QWidget* parent) : Q
     SplitterLookBackLeft->setStretchFactor(0, 0);
     SplitterLookBackLeft->setStretchFactor(1, 1);
 
+    for (db::DataSource* source : {m_dm.DsrDiary.get(), m_dm.DsrKinsen.get()}) {
+        m_watches.push_back(std::make_unique<BookWatch>(source, [this] {
+            if (isVisible()) CalendarLookBack->refreshMarks();
+        }));
+    }
     m_typingRest.setSingleShot(true);
     m_typingRest.setInterval(kTypingRestMs);
     connect(&m_typingRest, &QTimer::timeout, this, [this] { startSearch(false); });
@@ -189,6 +214,8 @@ void LookBackPanel::buildMemories(QWidget* parent)
     ListOmoide->setWordWrap(true);
     ListOmoide->setTextElideMode(Qt::ElideRight);
     ListOmoide->setUniformItemSizes(false);
+    ListOmoide->setAlternatingRowColors(true);
+    ListOmoide->setSpacing(2);
     column->addWidget(ListOmoide, 1);
     const auto open = [this](QListWidgetItem* item) {
         const QDate day = item->data(Qt::UserRole).toDate();

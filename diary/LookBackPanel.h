@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -91,7 +93,11 @@ private:
     void openHit(int row);
     void openFirstOrCurrent();
 
+    class BookWatch;
+
     data::TDtmDabrena& m_dm;
+    // The day's lines and the diary, stored or deleted while the tab shows: the marks follow.
+    std::vector<std::unique_ptr<BookWatch>> m_watches;
     SearchRunner* m_runner = nullptr;
     SearchListModel* m_model = nullptr;
     QTimer m_typingRest;

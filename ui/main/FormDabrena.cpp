@@ -482,6 +482,8 @@ void TFormDabrena::LookBackPanel1DaySelected(const QDate& day)
 {
     DateTimePickerDiary->setDateQuietly(day);
     DateTimePickerDiaryCloseUp();
+    // A day just made reached the diary without a scroll to report it.
+    if (cxPageControl1->currentWidget() == cxTabSheetFurikaeri) LookBackPanel1->showDay(data::DiaryDate);
 }
 
 void TFormDabrena::LookBackPanel1DayOpened(const QDate& day)
