@@ -17,6 +17,7 @@
 #include "data/DtmDabrena.h"
 #include "data/Schema.h"
 #include "data/StartupAborted.h"
+#include "diary/LookBackPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/widgets/Dialogs.h"
@@ -29,6 +30,12 @@
 #include "ui/main/FormDabrena.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QToolButton>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
@@ -100,12 +107,21 @@ public:
         m_cashView->setModel(&m_cashSorted);
         auto* cashView = m_cashView;
         tabs.addTab(cashView, QStringLiteral("　金銭一覧　"));
+        auto* lookBack = new QWidget;
+        auto* lookBackLayout = new QHBoxLayout(lookBack);
+        calendar = new QCalendarWidget;
+        lookBackLayout->addWidget(calendar);
+        auto* memories = new QListWidget;
+        for (int i = 0; i < 29; ++i) memories->addItem(QStringLiteral("2000/12/13(水)　晴れ\n本文\n入金 1,000"));
+        lookBackLayout->addWidget(memories);
+        tabs.addTab(lookBack, QStringLiteral("　振り返り　"));
         tabs.resize(form.cxPageControl1->size());
         tabs.show();
         settle();
     }
 
     QTabWidget tabs;
+    QCalendarWidget* calendar = nullptr;
 
     // Sorts the cash view by `column`, or back to the rows' own order with -1.
     void sortCash(int column) { m_cashSorted.sort(column, Qt::AscendingOrder); }
@@ -227,6 +243,45 @@ int main(int argc, char* argv[])
         const Figure backToDiary = measure(repeats, [&] { to(tabs, 2); }, [&] { to(tabs, 0); });
         const long rssBack = bench::rssKiB();
 
+        // Looking back: the tab with its marked month and the same day of
+        // every earlier year (thumbnails included), a month step, and the
+        // search list from the last key typed to its first screenful.
+        diary::LookBackPanel& lookBack = *form->LookBackPanel1;
+        const Figure toLookBack = measure(repeats, [&] { to(tabs, 0); }, [&] { to(tabs, 3); });
+        const Figure monthStep = perStep(measure(repeats, nullptr, [&] {
+                                             for (int i = 0; i < 12; ++i) {
+                                                 lookBack.ButtonPrevMonth->click();
+                                                 settle();
+                                             }
+                                         }),
+                                         12);
+        const auto firstScreenful = [&](const QString& word) {
+            lookBack.EditSearch->clear();
+            const auto cleared = std::chrono::steady_clock::now();
+            while (lookBack.ListSearch->model()->rowCount() > 0 && bench::msSince(cleared) < 10000) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            }
+            lookBack.EditSearch->setFocus();
+            testsupport::typeText(lookBack.EditSearch, word);
+            const auto t0 = std::chrono::steady_clock::now();
+            while (lookBack.ListSearch->model()->rowCount() == 0 && bench::msSince(t0) < 10000) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            }
+            settle();
+            return bench::msSince(t0);
+        };
+        std::vector<double> searches, searchesAfterChange;
+        for (int i = 0; i < repeats; ++i) searches.push_back(firstScreenful(QStringLiteral("散歩")));
+        for (int i = 0; i < repeats; ++i) {
+            // A day's weather stored through the program: the texts are read again.
+            dm->IBTableDiary->edit();
+            dm->IBTableDiaryWEATHER->setAsString(QStringLiteral("晴れ%1").arg(i));
+            dm->IBTableDiary->post();
+            searchesAfterChange.push_back(firstScreenful(QStringLiteral("散歩")));
+        }
+        const long rssLookBack = bench::rssKiB();
+        to(tabs, 0);
+
         // Day steps: the diary, its picture and the day's lines follow.
         QAbstractButton* prior = form->CaptionDBNavi1->button(widgets::NavigateBtn::Prior);
         constexpr int kSteps = 100;
@@ -268,6 +323,37 @@ int main(int argc, char* argv[])
                    QStringLiteral("a plain table view over the prepared cash cells"), toCashListPlain, rssCashList);
         report.row(QStringLiteral("switch from the cash list back to the diary tab"), backToDiary, QStringLiteral("300"),
                    QStringLiteral("the plain tabs, back to an empty page"), backToDiaryPlain, rssBack);
+        const Figure toLookBackPlain = measure(repeats, [&] { to(plain.tabs, 0); }, [&] { to(plain.tabs, 3); });
+        const Figure monthStepPlain = perStep(measure(repeats, nullptr, [&] {
+                                                  for (int i = 0; i < 12; ++i) {
+                                                      plain.calendar->showPreviousMonth();
+                                                      settle();
+                                                  }
+                                              }),
+                                              12);
+        report.row(QStringLiteral("switch to the looking-back tab \"振り返り\" (marks, 29 earlier years, thumbnails)"),
+                   toLookBack, QStringLiteral("70"), QStringLiteral("the plain tabs, to a plain calendar and list"),
+                   toLookBackPlain, rssLookBack);
+        report.row(QStringLiteral("step the calendar a month back with \"‹\" (mean of 12)"), monthStep, QStringLiteral("20"),
+                   QStringLiteral("a plain calendar stepping a month"), monthStepPlain, rssLookBack);
+        {
+            const std::vector<db::Value> words(5, db::Value(QStringLiteral("散歩")));
+            const Figure scan = measure(repeats, nullptr, [&] {
+                db::Statement(dm->IBDatabaseDabrena,
+                              QStringLiteral("SELECT \"DATE\" FROM JPDIARY WHERE POSITION(CAST(? AS VARCHAR(100)) IN DIARY) > 0 OR "
+                                             "POSITION(CAST(? AS VARCHAR(100)) IN WEATHER) > 0 OR POSITION(CAST(? AS VARCHAR(100)) IN RECEIVED) > 0 OR "
+                                             "POSITION(CAST(? AS VARCHAR(100)) IN SENT) > 0 OR EXISTS (SELECT 1 FROM KINSEN k WHERE "
+                                             "k.\"DATE\" = JPDIARY.\"DATE\" AND POSITION(CAST(? AS VARCHAR(100)) IN k.TEKIYOU) > 0) "
+                                             "ORDER BY \"DATE\" DESC"))
+                    .select(words, [](db::Row&&) {});
+            });
+            report.row(QStringLiteral("search list: type \"散歩\", last key to the first screenful (the 250 ms pause included)"),
+                       bench::figureOf(searches), QStringLiteral("400"),
+                       QStringLiteral("the engine's exact scan of the same columns, no pause"), scan, rssLookBack);
+            report.row(QStringLiteral("search list: the same after a day was stored (the texts read again)"),
+                       bench::figureOf(searchesAfterChange), QStringLiteral("400"),
+                       QStringLiteral("the engine's exact scan of the same columns, no pause"), scan, rssLookBack);
+        }
 
         bench::Raw raw(dm->IBDatabaseDabrena);
         // What arriving on each of `on` costs at the least: the day and its lines.

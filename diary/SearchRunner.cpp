@@ -48,10 +48,17 @@ void SearchWorker::prepare(quint64 bookVersion)
 {
     if (m_search.isLoaded() && m_loadedVersion == bookVersion) return;
     if (!m_database.isOpen()) m_database.open(m_params);
-    // What other connections stored since the last read is seen afresh.
-    m_database.transaction().commit();
-    m_search.load(m_database);
+    try {
+        m_search.load(m_database);
+    } catch (const db::DbError&) {
+        // Nothing held open after a failure: the next search attaches afresh.
+        m_database.close();
+        throw;
+    }
     m_loadedVersion = bookVersion;
+    // An idle transaction left open would keep the old versions of every row
+    // the program rewrites from being collected.
+    m_database.transaction().commit();
 }
 
 SearchRunner::SearchRunner(db::Database& book, const db::ConnectionParams& params, QObject* parent)
