@@ -84,7 +84,6 @@ const QColor LookBackPanel::kCashMark(128, 0, 160);
 LookBackPanel::LookBackPanel(data::TDtmDabrena& dataModule, QWidget* parent) : QWidget(parent), m_dm(dataModule)
 {
     setObjectName(QStringLiteral("PanelLookBack"));
-    m_runner = new SearchRunner(m_dm.IBDatabaseDabrena, data::DatabaseLogin::params(m_dm.databaseName()), this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     SplitterLookBack = new QSplitter(Qt::Horizontal, this);
@@ -112,6 +111,15 @@ LookBackPanel::LookBackPanel(data::TDtmDabrena& dataModule, QWidget* parent) : Q
     connect(&m_typingRest, &QTimer::timeout, this, [this] { startSearch(false); });
     m_thumbnailTimer.setSingleShot(true);
     connect(&m_thumbnailTimer, &QTimer::timeout, this, &LookBackPanel::loadNextThumbnail);
+}
+
+LookBackPanel::~LookBackPanel() = default;
+
+SearchRunner& LookBackPanel::runner()
+{
+    // Made at the first use of the tab's search, not at the program's start.
+    if (m_runner) return *m_runner;
+    m_runner = new SearchRunner(m_dm.IBDatabaseDabrena, data::DatabaseLogin::params(m_dm.databaseName()), this);
     connect(m_runner, &SearchRunner::hitsFound, this, [this](int ticket, const QList<BookSearch::Hit>& hits) {
         if (ticket != m_ticket) return;
         m_model->append(hits);
@@ -128,9 +136,8 @@ LookBackPanel::LookBackPanel(data::TDtmDabrena& dataModule, QWidget* parent) : Q
         else if (count == 0) LabelSearchCount->setText(QStringLiteral("見つかりませんでした。"));
         else LabelSearchCount->setText(QStringLiteral("%1日見つかりました。").arg(count));
     });
+    return *m_runner;
 }
-
-LookBackPanel::~LookBackPanel() = default;
 
 std::vector<widgets::MarkedCalendar::MarkStyle> LookBackPanel::markStyles()
 {
@@ -276,9 +283,9 @@ void LookBackPanel::setMondayFirst(bool mondayFirst)
 
 void LookBackPanel::prepareSearch()
 {
-    m_runner->prepare();
+    runner().prepare();
     // The list shown may be of a book that changed since.
-    if (!m_searched.isEmpty() && m_runner->bookChangedSinceSearch()) startSearch(true);
+    if (!m_searched.isEmpty() && runner().bookChangedSinceSearch()) startSearch(true);
 }
 
 void LookBackPanel::refreshMarks()
@@ -361,13 +368,13 @@ void LookBackPanel::startSearch(bool again)
     m_model->clear();
     if (text.isEmpty()) {
         // Nothing to look for: the search under way, if any, stops reporting.
-        m_runner->cancel();
+        if (m_runner) m_runner->cancel();
         m_ticket = 0;
         LabelSearchCount->clear();
         return;
     }
     LabelSearchCount->setText(QStringLiteral("検索しています…"));
-    m_ticket = m_runner->search(text, kana);
+    m_ticket = runner().search(text, kana);
 }
 
 void LookBackPanel::openHit(int row)

@@ -90,6 +90,7 @@ private:
     void loadNextThumbnail();
     // `again` searches even when the text and the choice are those searched last.
     void startSearch(bool again);
+    SearchRunner& runner();
     void openHit(int row);
     void openFirstOrCurrent();
 

@@ -29,17 +29,20 @@ SearchRunner::~SearchRunner()
     delete m_worker;
 }
 
+quint64 SearchRunner::changesHere() const
+{
+    return m_book.changeCount(QStringLiteral("JPDIARY")) + m_book.changeCount(QStringLiteral("KINSEN"));
+}
+
 bool SearchRunner::bookChangedSinceSearch() const
 {
-    return m_book.sharedServer() || m_book.changeCount(QStringLiteral("JPDIARY")) +
-                                            m_book.changeCount(QStringLiteral("KINSEN")) != m_searchedVersion;
+    return m_book.sharedServer() || changesHere() != m_searchedVersion;
 }
 
 quint64 SearchRunner::bookVersion()
 {
     // Another program may change a server's book at any time: read it again.
-    return m_book.changeCount(QStringLiteral("JPDIARY")) + m_book.changeCount(QStringLiteral("KINSEN")) +
-           (m_book.sharedServer() ? ++m_sharedRound : 0);
+    return changesHere() + (m_book.sharedServer() ? ++m_sharedRound : 0);
 }
 
 void SearchRunner::prepare()
