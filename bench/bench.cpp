@@ -190,6 +190,21 @@ int main(int argc, char* argv[])
                 raw.selectAll("SELECT \"DATE\", WEATHER, RECEIVED, SENT, DIARY FROM JPDIARY");
                 raw.selectAll("SELECT \"DATE\", TEKIYOU FROM KINSEN");
             }));
+        // A day rewritten as it was: a new record version, the same texts.
+        const auto touchDay = [&] {
+            database.execute(QStringLiteral("UPDATE JPDIARY SET WEATHER = WEATHER WHERE \"DATE\" = ?"), {lastDay});
+            database.transaction().commit();
+        };
+        row(QStringLiteral("search list: after a day was stored, that day read again"),
+            measure(repeats, touchDay, [&] {
+                bookSearch.refresh(database);
+                database.transaction().commit();
+            }),
+            QStringLiteral("raw SELECT of the same columns (the whole read it spares)"),
+            measure(repeats, nullptr, [&] {
+                raw.selectAll("SELECT \"DATE\", WEATHER, RECEIVED, SENT, DIARY FROM JPDIARY");
+                raw.selectAll("SELECT \"DATE\", TEKIYOU FROM KINSEN");
+            }));
         const auto scanSql = "SELECT \"DATE\" FROM JPDIARY WHERE POSITION(CAST(? AS VARCHAR(100)) IN DIARY) > 0 OR "
                              "POSITION(CAST(? AS VARCHAR(100)) IN WEATHER) > 0 OR POSITION(CAST(? AS VARCHAR(100)) IN RECEIVED) > 0 OR "
                              "POSITION(CAST(? AS VARCHAR(100)) IN SENT) > 0 OR EXISTS (SELECT 1 FROM KINSEN k WHERE "

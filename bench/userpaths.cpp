@@ -350,7 +350,7 @@ int main(int argc, char* argv[])
             report.row(QStringLiteral("search list: type \"散歩\", last key to the first screenful (the 250 ms pause included)"),
                        bench::figureOf(searches), QStringLiteral("400"),
                        QStringLiteral("the engine's exact scan of the same columns, no pause"), scan, rssLookBack);
-            report.row(QStringLiteral("search list: the same after a day was stored (the texts read again)"),
+            report.row(QStringLiteral("search list: the same after a day was stored (that day read again)"),
                        bench::figureOf(searchesAfterChange), QStringLiteral("400"),
                        QStringLiteral("the engine's exact scan of the same columns, no pause"), scan, rssLookBack);
         }

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -34,6 +33,12 @@ public:
 
     // Reads every day's weather, post, diary text and cash-line descriptions.
     void load(db::Database& database);
+    // Reads again only the days whose rows were written or deleted since the
+    // last read, found by the engine's record versions and each day's number
+    // of lines; reads everything when nothing is held yet. Either call should
+    // run in a transaction of its own: the threshold it notes is the oldest
+    // transaction still active at its start.
+    void refresh(db::Database& database);
     bool isLoaded() const { return m_loaded; }
 
     // Hands the hits over newest first, in batches: the first one as soon as
@@ -49,18 +54,27 @@ public:
     static std::pair<int, int> find(const QString& inText, const QString& text, bool foldKana);
 
     static constexpr int kFieldCount = 5;
+    // More changed days than this are read in one pass over the book.
+    static constexpr size_t kDayByDayLimit = 1000;
 
 private:
     struct Day {
         QDate day;
         QString texts[kFieldCount];
         QString folded[kFieldCount];
+        // The folded texts with their kana folded too, made at the first search that asks for it.
+        QString kana[kFieldCount];
+        // What the day held when read, to notice deletions.
+        bool diaryRow = false;
+        int lines = 0;
     };
-    const QString& searched(const Day& day, int field, bool foldKana);
+    void fold(Day& day) const;
+    void foldKanaOfAll();
 
     std::vector<Day> m_days;
-    // The texts with their kana folded too, made at the first search that asks for it.
-    std::vector<std::array<QString, kFieldCount>> m_kanaFolded;
+    // Rows of transactions numbered from here on may not have been seen by the last read.
+    double m_unseenFrom = 0;
+    bool m_kanaFolded = false;
     bool m_loaded = false;
 };
 

@@ -79,4 +79,9 @@ QByteArray LookBack::pictureOf(db::Database& database, const QDate& day)
     return bytes;
 }
 
+quint64 LookBack::writesThrough(const db::Database& database)
+{
+    return database.changeCount(QStringLiteral("JPDIARY")) + database.changeCount(QStringLiteral("KINSEN"));
+}
+
 }  // namespace diary

@@ -37,6 +37,9 @@ public:
     static std::vector<Memory> onThisDay(db::Database& database, const QDate& day);
     // The day's picture as stored; empty when it has none.
     static QByteArray pictureOf(db::Database& database, const QDate& day);
+    // Grows with every write to the diary or the cash lines through the
+    // connection; other connections to a server's book are not counted.
+    static quint64 writesThrough(const db::Database& database);
     // How much of the diary text a memory holds.
     static constexpr int kOpeningLength = 120;
 };

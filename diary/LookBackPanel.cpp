@@ -273,8 +273,12 @@ void LookBackPanel::showDay(const QDate& day)
     if (!day.isValid()) return;
     CalendarLookBack->setSelectedDate(day);
     CalendarLookBack->setCurrentPage(day.year(), day.month());
-    if (day != m_memoriesOf) fillMemories(day);
+    const db::Database& book = m_dm.IBDatabaseDabrena;
+    if (day != m_memoriesOf || LookBack::writesThrough(book) != m_memoriesVersion || book.sharedServer()) {
+        fillMemories(day);
+    }
 }
+
 
 void LookBackPanel::setMondayFirst(bool mondayFirst)
 {
@@ -302,6 +306,7 @@ void LookBackPanel::pageShown(int year, int month)
 void LookBackPanel::fillMemories(const QDate& day)
 {
     m_memoriesOf = day;
+    m_memoriesVersion = LookBack::writesThrough(m_dm.IBDatabaseDabrena);
     ListOmoide->clear();
     m_thumbnails.clear();
     LabelOmoide->setText(QStringLiteral("この日の思い出（%1月%2日）").arg(day.month()).arg(day.day()));

@@ -107,6 +107,9 @@ private:
     bool m_searchedKana = false;
     bool m_openWhenFound = false;
     QDate m_memoriesOf;
+    // The book's writes when the memories were read: an earlier year's day
+    // may have been edited since, on another tab.
+    quint64 m_memoriesVersion = 0;
     // Thumbnails still to load for the memories shown.
     std::vector<std::pair<int, QDate>> m_thumbnails;
     QTimer m_thumbnailTimer;

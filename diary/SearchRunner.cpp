@@ -1,5 +1,6 @@
 #include "diary/SearchRunner.h"
 
+#include "diary/LookBack.h"
 #include "diary/SearchWorker.h"
 #include "platform/db/DbError.h"
 
@@ -29,20 +30,15 @@ SearchRunner::~SearchRunner()
     delete m_worker;
 }
 
-quint64 SearchRunner::changesHere() const
-{
-    return m_book.changeCount(QStringLiteral("JPDIARY")) + m_book.changeCount(QStringLiteral("KINSEN"));
-}
-
 bool SearchRunner::bookChangedSinceSearch() const
 {
-    return m_book.sharedServer() || changesHere() != m_searchedVersion;
+    return m_book.sharedServer() || LookBack::writesThrough(m_book) != m_searchedVersion;
 }
 
 quint64 SearchRunner::bookVersion()
 {
     // Another program may change a server's book at any time: read it again.
-    return changesHere() + (m_book.sharedServer() ? ++m_sharedRound : 0);
+    return LookBack::writesThrough(m_book) + (m_book.sharedServer() ? ++m_sharedRound : 0);
 }
 
 void SearchRunner::prepare()

@@ -50,8 +50,6 @@ signals:
     void finished(int ticket, int count, const QString& error);
 
 private:
-    // Writes to the diary and the cash lines through the program's connection so far.
-    quint64 changesHere() const;
     quint64 bookVersion();
 
     db::Database& m_book;

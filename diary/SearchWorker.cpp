@@ -28,7 +28,7 @@ void SearchWorker::prepare(quint64 bookVersion)
     if (m_search.isLoaded() && m_loadedVersion == bookVersion) return;
     if (!m_database.isOpen()) m_database.open(m_params);
     try {
-        m_search.load(m_database);
+        m_search.refresh(m_database);
     } catch (const db::DbError&) {
         // Nothing held open after a failure: the next search attaches afresh.
         m_database.close();

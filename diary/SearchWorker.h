@@ -17,7 +17,8 @@ public:
     SearchWorker(const db::ConnectionParams& params, const std::atomic<int>& latest) : m_params(params), m_latest(latest) {}
 
     void run(int ticket, const QString& text, bool foldKana, quint64 bookVersion);
-    // Reads the book's texts unless those read are of `bookVersion`.
+    // Reads the book's texts, or those changed since they were read, unless
+    // those read are of `bookVersion`.
     void prepare(quint64 bookVersion);
 
 signals:

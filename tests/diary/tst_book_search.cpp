@@ -178,6 +178,65 @@ private slots:
         QCOMPARE(searchFor(search, QStringLiteral("短い")).days, QStringList{"2026-12-12"});
     }
 
+    // After a change only the changed days are read again: every kind of
+    // change must still be seen, or the list shows days that no longer hold
+    // the word or misses new ones.
+    void aRefreshSeesEveryKindOfChange_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("line added to a day") << QStringList{"INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU) VALUES ('2026-12-02', '100', '切手')"}
+                                             << "切手" << QStringList{"2026-12-02"};
+        QTest::newRow("line on a day without a diary") << QStringList{"INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU) VALUES ('2026-11-30', '100', '切手')"}
+                                                       << "切手" << QStringList{"2026-11-30"};
+        QTest::newRow("description changed") << QStringList{"UPDATE KINSEN SET TEKIYOU = '乾電池' WHERE TEKIYOU = '牛乳'"}
+                                             << "牛乳" << QStringList{};
+        QTest::newRow("line deleted") << QStringList{"DELETE FROM KINSEN WHERE TEKIYOU = '牛乳'"} << "牛乳" << QStringList{};
+        QTest::newRow("line deleted, another added the same day")
+            << QStringList{"DELETE FROM KINSEN WHERE TEKIYOU = '牛乳'",
+                           "INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU) VALUES ('2026-12-02', '100', '切手')"}
+            << "牛乳" << QStringList{};
+        QTest::newRow("weather changed") << QStringList{"UPDATE JPDIARY SET WEATHER = '快晴' WHERE \"DATE\" = '2020-01-05'"}
+                                         << "快晴" << QStringList{"2020-01-05"};
+        QTest::newRow("long diary text") << QStringList{"UPDATE JPDIARY SET DIARY = '" + QString(3000, QChar(u'あ')) + "公園' WHERE \"DATE\" = '2026-12-01'"}
+                                         << "公園" << QStringList{"2026-12-03", "2026-12-01", "2020-01-05"};
+        QTest::newRow("day deleted") << QStringList{"DELETE FROM JPDIARY WHERE \"DATE\" = '2026-12-03'"} << "公園"
+                                     << QStringList{"2020-01-05"};
+        QTest::newRow("day added") << QStringList{"INSERT INTO JPDIARY (\"DATE\", DIARY) VALUES ('1999-03-03', '公園')"}
+                                   << "公園" << QStringList{"2026-12-03", "2020-01-05", "1999-03-03"};
+    }
+
+    void aRefreshSeesEveryKindOfChange()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, word);
+        QFETCH(QStringList, days);
+        insertDay(*m_db, {"2020-01-05", nullptr, nullptr, nullptr, "公園で歩く"});
+        insertDay(*m_db, {"2026-12-01", nullptr, nullptr, nullptr, "静かな一日"});
+        insertDay(*m_db, {"2026-12-02", "曇り", nullptr, nullptr, nullptr});
+        insertLine(*m_db, "2026-12-02", "牛乳");
+        insertLine(*m_db, "2026-12-02", "電池");
+        insertDay(*m_db, {"2026-12-03", nullptr, nullptr, nullptr, "公園"});
+        m_db->transaction().commit();
+
+        // The change is made by a transaction already under way while the
+        // texts are read, and ends after: the read cannot have seen it.
+        const std::unique_ptr<db::Database> other = m_book->connect();
+        for (const QString& change : changes) other->execute(change);
+        BookSearch search;
+        search.load(*m_db);
+        m_db->transaction().commit();
+        other->transaction().commit();
+
+        search.refresh(*m_db);
+        m_db->transaction().commit();
+        QCOMPARE(searchFor(search, word).days, days);
+        // Nothing changed since: the same again.
+        search.refresh(*m_db);
+        QCOMPARE(searchFor(search, word).days, days);
+    }
+
     void theRunnerReportsOnlyTheNewestSearchAndSeesChanges()
     {
         for (int day = 1; day <= 28; ++day) {

@@ -4,12 +4,14 @@
 
 #include "FormFixture.h"
 
+#include "components/CapNavi/CaptionDBNavi.h"
+#include "components/ReturnCompo/DBReturnEdit.h"
 #include "diary/LookBack.h"
 #include "diary/LookBackPanel.h"
 #include "diary/SearchListModel.h"
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/MarkedCalendar.h"
-#include "components/ReturnCompo/DBReturnEdit.h"
+#include "platform/widgets/NavButton.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Typing.h"
 
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QToolTip>
@@ -166,6 +169,21 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(f.diaryDay(), QDate(2019, 12, 13));
         QCOMPARE(f.form->cxPageControl1->currentWidget(), f.form->cxTabSheetNikki);
+
+        // Back on today's memories, a day of last year is edited on the
+        // diary tab and today shown again: the memories are those stored.
+        QTest::mouseClick(f.form->BitBtnToday, Qt::LeftButton);
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetNikki);
+        QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Prior), Qt::LeftButton);
+        QCOMPARE(f.diaryDay(), QDate(2025, 12, 13));
+        f.form->DBRetEditOtenki->setFocus();
+        f.form->DBRetEditOtenki->selectAll();
+        testsupport::typeText(f.form->DBRetEditOtenki, QStringLiteral("大雪"));
+        QTest::mouseClick(f.form->BitBtnToday, Qt::LeftButton);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 13));
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("2025/12/13(土)　大雪")));
     }
 
     void theSearchListFindsAndOpensAHit_data()
