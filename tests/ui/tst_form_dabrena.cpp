@@ -2,6 +2,7 @@
 #include "components/CapNavi/CaptionDBNavi.h"
 #include "components/ReturnCompo/DBReturnEdit.h"
 #include "data/DtmDabrena.h"
+#include "diary/LookBackPanel.h"
 #include "platform/db/Statement.h"
 #include "platform/settings/Registry.h"
 #include "platform/widgets/AppInfo.h"
@@ -300,7 +301,12 @@ private slots:
         f.form->Splitter1->setSizes({300, 400});
         f.form->cxGridKinsen->setColumnWidth(0, 70);
         f.form->cxGridDiary->setColumnWidth(1, 120);
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
+        f.form->LookBackPanel1->SplitterLookBack->setSizes({420, 400});
+        f.form->LookBackPanel1->SplitterLookBackLeft->setSizes({260, 300});
         QApplication::processEvents();
+        const int lookBackLeft = f.form->LookBackPanel1->SplitterLookBack->sizes().value(0);
+        const int lookBackCalendar = f.form->LookBackPanel1->SplitterLookBackLeft->sizes().value(0);
         const int bottom = f.form->PanelBottom->height();
         const int left = f.form->PanelDiaryLeft->width();
         const QList<int> kinsen{f.form->cxGridKinsen->columnWidth(0), f.form->cxGridKinsen->columnWidth(1),
@@ -325,6 +331,9 @@ private slots:
         QCOMPARE(f.form->cxGridKinsen->columnWidth(2), kinsen[2]);
         QCOMPARE(f.form->cxGridDiary->columnWidth(0), diary[0]);
         QCOMPARE(f.form->cxGridDiary->columnWidth(1), diary[1]);
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
+        QCOMPARE(f.form->LookBackPanel1->SplitterLookBack->sizes().value(0), lookBackLeft);
+        QCOMPARE(f.form->LookBackPanel1->SplitterLookBackLeft->sizes().value(0), lookBackCalendar);
     }
 
     void unreadableNumbersReadAsDefaults()
