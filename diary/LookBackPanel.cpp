@@ -367,7 +367,8 @@ void LookBackPanel::startSearch(bool again)
     m_typingRest.stop();
     const QString text = EditSearch->text();
     const bool kana = CheckKana->isChecked();
-    if (!again && text == m_searched && kana == m_searchedKana) return;
+    const bool shown = text == m_searched && kana == m_searchedKana;
+    if (!again && shown && !(m_runner && m_runner->bookChangedSinceSearch())) return;
     m_searched = text;
     m_searchedKana = kana;
     m_model->clear();

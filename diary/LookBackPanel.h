@@ -88,7 +88,8 @@ private:
     void pageShown(int year, int month);
     void fillMemories(const QDate& day);
     void loadNextThumbnail();
-    // `again` searches even when the text and the choice are those searched last.
+    // Searches unless the text and the choice are those searched last and the
+    // book is unchanged since; `again` searches in any case.
     void startSearch(bool again);
     SearchRunner& runner();
     void openHit(int row);

@@ -230,6 +230,28 @@ private slots:
         QCOMPARE(shown, selected);
     }
 
+    // A text typed again after the day shown was stored from the top bar
+    // is searched again, not taken for the search already shown.
+    void theSameTextTypedAgainAfterAStoreFindsWhatWasStored()
+    {
+        Fixture f({dayWith("2026-12-05", "晴れ", "公園")});
+        f.show();
+        f.form->DBRetEditOtenki->setFocus();
+        f.form->DBRetEditOtenki->selectAll();
+        testsupport::typeText(f.form->DBRetEditOtenki, QStringLiteral("公園日和"));
+        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
+        diary::LookBackPanel* tab = f.form->LookBackPanel1;
+        QTest::mouseClick(tab->EditSearch, Qt::LeftButton);
+        testsupport::typeText(tab->EditSearch, QStringLiteral("公園"));
+        QTRY_COMPARE(tab->LabelSearchCount->text(), QStringLiteral("1日見つかりました。"));
+
+        QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Post), Qt::LeftButton);
+        QTest::mouseClick(tab->EditSearch, Qt::LeftButton);
+        QTest::keyClick(tab->EditSearch, Qt::Key_Backspace);
+        testsupport::typeText(tab->EditSearch, QStringLiteral("園"));
+        QTRY_COMPARE(tab->LabelSearchCount->text(), QStringLiteral("2日見つかりました。"));
+    }
+
     void typingOnWhileASearchRunsShowsOnlyTheLastText()
     {
         Fixture f({dayWith("2026-12-05", "晴れ", "公園"), dayWith("2026-12-06", "晴れ", "公民館")});
