@@ -8,7 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/widgets/AppInfo.h"
 #include "platform/widgets/Dialogs.h"
-#include "platform/widgets/FontSubstitutes.h"
+#include "platform/fonts/FontSubstitutes.h"
 #include "ui/main/FormBackup.h"
 #include "ui/main/FormDabrena.h"
 
@@ -22,7 +22,7 @@ namespace app {
 
 int Startup::run(const QStringList& arguments)
 {
-    widgets::installFontSubstitutes();
+    fonts::installFontSubstitutes();
 
     // Already open in front of the user: that window comes forward instead.
     InstanceChannel channel(data::TDtmDabrena::bookFor(arguments.value(1)));

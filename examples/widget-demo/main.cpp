@@ -16,7 +16,7 @@
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/Dialogs.h"
-#include "platform/widgets/FontSubstitutes.h"
+#include "platform/fonts/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -131,7 +131,7 @@ DBGridColumn column(const QString& field, ColumnEditor editor, int width, const 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    widgets::installFontSubstitutes();
+    fonts::installFontSubstitutes();
     app.setFont(QFont(QStringLiteral("Meiryo UI"), 10));
 
     // Everything, the data module's default folder included, stays in here.

@@ -1,9 +1,9 @@
-#include "platform/widgets/FontSubstitutes.h"
+#include "platform/fonts/FontSubstitutes.h"
 
 #include <QFont>
 #include <QStringList>
 
-namespace widgets {
+namespace fonts {
 
 void installFontSubstitutes()
 {
@@ -18,4 +18,4 @@ void installFontSubstitutes()
     }
 }
 
-}  // namespace widgets
+}  // namespace fonts

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/report/PreparedReport.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace report {
+
+// Draws prepared pages: the same code for the screen, a printer and PDF.
+class PageRenderer {
+public:
+    // Paints `page` with the sheet's top-left corner at the painter's origin,
+    // `dotsPerMm` device dots to the millimetre.
+    static void paint(QPainter& painter, const PreparedPage& page, double dotsPerMm);
+
+    // Paints pages `first` to `last` (0-based, both included) onto a device
+    // whose page layout is already set, one sheet each.
+    static void paintPages(QPagedPaintDevice& device, const PreparedReport& report, int first, int last);
+
+    // Writes every page to a PDF file; the file is replaced only once it is
+    // written whole. Throws ReportError when it cannot be written.
+    static void exportPdf(const PreparedReport& report, const QString& path, const QString& title = {});
+
+    // The page layout of a prepared report, for a printer or a PDF.
+    static QPageLayout pageLayout(const PageSetup& page);
+};
+
+}  // namespace report

@@ -1,0 +1,31 @@
+#include "platform/report/ReportLayout.h"
+
+namespace report {
+
+QSizeF PageSetup::size() const
+{
+    const QSizeF portrait = QPageSize(paper).size(QPageSize::Millimeter);
+    return orientation == QPageLayout::Portrait ? portrait : portrait.transposed();
+}
+
+const Band* ReportLayout::band(Band::Kind kind) const
+{
+    for (const Band& b : bands) {
+        if (b.kind == kind) return &b;
+    }
+    return nullptr;
+}
+
+QString bandKindName(Band::Kind kind)
+{
+    switch (kind) {
+    case Band::Kind::ReportTitle: return QStringLiteral("ReportTitle");
+    case Band::Kind::PageHeader: return QStringLiteral("PageHeader");
+    case Band::Kind::MasterData: return QStringLiteral("MasterData");
+    case Band::Kind::DetailData: return QStringLiteral("DetailData");
+    case Band::Kind::PageFooter: return QStringLiteral("PageFooter");
+    }
+    return {};
+}
+
+}  // namespace report

@@ -1,0 +1,67 @@
+#include "platform/report/TextLines.h"
+
+#include "platform/fonts/FontSubstitutes.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include <cmath>
+#include <mutex>
+
+namespace report {
+
+QFont TextLines::font(const FontSpec& spec)
+{
+    // The stored Windows faces map to installed ones wherever a report is made.
+    static std::once_flag substitutes;
+    std::call_once(substitutes, [] { fonts::installFontSubstitutes(); });
+    QFont f(spec.family);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.pointSize * kDpi / 72.0))));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+TextLines::Metrics TextLines::metrics(const FontSpec& spec)
+{
+    const QFontMetricsF fm(font(spec));
+    return {fm.height() / kDotsPerMm, fm.ascent() / kDotsPerMm};
+}
+
+QStringList TextLines::lines(const QString& text, const FontSpec& spec, double width)
+{
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QFont f = font(spec);
+    QStringList out;
+    for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty() || width <= 0) {
+            out << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, f);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width * kDotsPerMm);
+            out << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+double TextLines::width(const QStringList& lines, const FontSpec& spec)
+{
+    const QFontMetricsF fm(font(spec));
+    double widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest / kDotsPerMm;
+}
+
+}  // namespace report

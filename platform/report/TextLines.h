@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/report/ReportLayout.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace report {
+
+// Text set at a fixed reference resolution, so that where lines break does not
+// depend on the screen, the printer or the PDF it is drawn on.
+class TextLines {
+public:
+    // Reference dots per inch: 10 per point, so the usual sizes are whole dots.
+    static constexpr double kDpi = 720;
+    static constexpr double kDotsPerMm = kDpi / 25.4;
+
+    // The font at the reference resolution.
+    static QFont font(const FontSpec& spec);
+
+    struct Metrics {
+        double lineHeight = 0;  // mm
+        double ascent = 0;      // mm
+    };
+    static Metrics metrics(const FontSpec& spec);
+
+    // The text broken into lines no wider than `width` mm (at its line
+    // breaks only when `width` is 0 or less).
+    static QStringList lines(const QString& text, const FontSpec& spec, double width);
+    // The widest of the lines, in mm.
+    static double width(const QStringList& lines, const FontSpec& spec);
+};
+
+}  // namespace report
