@@ -61,6 +61,7 @@ public:
     QString openFileName(QWidget*, const widgets::FileRequest&) override { return file; }
     QString saveFileName(QWidget*, const widgets::FileRequest&) override { return {}; }
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
 };
 
 struct TurboHandle {

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace widgets {
 
@@ -70,6 +72,12 @@ public:
         const QFont font = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("フォント"));
         if (!ok) return std::nullopt;
         return font;
+    }
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("印刷"));
+        return dialog.exec() == QDialog::Accepted;
     }
 };
 
@@ -148,6 +156,11 @@ QString Dialogs::saveFileName(const FileRequest& request, QWidget* parent)
 std::optional<QFont> Dialogs::chooseFont(const QFont& initial, QWidget* parent)
 {
     return service().chooseFont(parent, initial);
+}
+
+bool Dialogs::choosePrinter(QPrinter& printer, QWidget* parent)
+{
+    return service().choosePrinter(parent, printer);
 }
 
 QString Dialogs::pictureFilter()

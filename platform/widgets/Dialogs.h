@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace widgets {
@@ -41,6 +42,8 @@ public:
     virtual QString saveFileName(QWidget* parent, const FileRequest& request) = 0;
     // The chosen font; none when the user cancelled.
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+    // Lets the user choose the printer, copies and pages; false when cancelled.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // Every message box and file or font dialog of the program goes through here.
@@ -69,6 +72,7 @@ public:
     static QString openFileName(const FileRequest& request, QWidget* parent = nullptr);
     static QString saveFileName(const FileRequest& request, QWidget* parent = nullptr);
     static std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent = nullptr);
+    static bool choosePrinter(QPrinter& printer, QWidget* parent = nullptr);
     // The filter of the open-picture dialog: every picture type the program reads.
     static QString pictureFilter();
 };

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QPrinter>
+
 namespace testsupport {
 
 ScriptedDialogs::ScriptedDialogs()
@@ -46,6 +48,20 @@ QString ScriptedDialogs::saveFileName(QWidget*, const widgets::FileRequest& requ
 std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
 {
     return m_fonts.isEmpty() ? std::nullopt : m_fonts.takeFirst();
+}
+
+bool ScriptedDialogs::choosePrinter(QWidget*, QPrinter& printer)
+{
+    if (m_printers.isEmpty()) return false;
+    const Printer chosen = m_printers.takeFirst();
+    if (chosen.pdf.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(chosen.pdf);
+    if (chosen.fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(chosen.fromPage, chosen.toPage);
+    }
+    return true;
 }
 
 }  // namespace testsupport

@@ -28,6 +28,9 @@ public:
     void answerFile(const QString& path) { m_files << path; }
     // The next font dialogs return these fonts (none: cancelled).
     void answerFont(const std::optional<QFont>& font) { m_fonts << font; }
+    // The next printer dialogs choose a PDF file of this name as the printer,
+    // with these pages (0: all); an empty name cancels.
+    void answerPrinter(const QString& pdf, int fromPage = 0, int toPage = 0) { m_printers << Printer{pdf, fromPage, toPage}; }
     const QList<widgets::FileRequest>& fileRequests() const { return m_fileRequests; }
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
@@ -36,6 +39,7 @@ public:
     QString openFileName(QWidget* parent, const widgets::FileRequest& request) override;
     QString saveFileName(QWidget* parent, const widgets::FileRequest& request) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 
 private:
     QList<QMessageBox::StandardButton> m_answers;
@@ -43,6 +47,12 @@ private:
     QStringList m_files;
     QList<std::optional<QFont>> m_fonts;
     QList<widgets::FileRequest> m_fileRequests;
+    struct Printer {
+        QString pdf;
+        int fromPage = 0;
+        int toPage = 0;
+    };
+    QList<Printer> m_printers;
 };
 
 }  // namespace testsupport

@@ -31,6 +31,8 @@
 #include "platform/widgets/FindDialog.h"
 #include "platform/widgets/HelpViewer.h"
 #include "platform/widgets/MarkedCalendar.h"
+#include "printing/DiaryReports.h"
+#include "printing/FormPrintDiary.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -115,9 +117,10 @@ void TFormDabrena::bindHandlers()
     connect(NKamokuSettei, &QAction::triggered, this, &TFormDabrena::NKamokuSetteiClick);
     connect(tTekiyouListEdit, &QAction::triggered, this, &TFormDabrena::BitBtnTekiyouListEditClick);
     connect(BitBtnTekiyouListEdit, &QPushButton::clicked, this, &TFormDabrena::BitBtnTekiyouListEditClick);
-    for (QAction* a : {NNikkiInsatu, nNikkiKinsenInsatu, nNikkiKinsenGazouInsatu, NPrintDesign}) {
-        connect(a, &QAction::triggered, this, &TFormDabrena::notBuiltYet);
+    for (QAction* a : {NNikkiInsatu, nNikkiKinsenInsatu, nNikkiKinsenGazouInsatu}) {
+        connect(a, &QAction::triggered, this, [this, a] { NNikkiInsatuClick(a); });
     }
+    connect(NPrintDesign, &QAction::triggered, this, &TFormDabrena::notBuiltYet);
     connect(BitBtnCalkZandaka, &QPushButton::clicked, this, &TFormDabrena::BitBtnCalkZandakaClick);
     connect(BitBtnHonmonKensaku, &QPushButton::clicked, this, &TFormDabrena::BitBtnHonmonKensakuClick);
     connect(FindDialogDiary, &widgets::FindDialog::find, this, &TFormDabrena::FindDialogDiaryFind);
@@ -403,6 +406,18 @@ void TFormDabrena::NKamokuSetteiClick()
     editor->exec();
     // The day's lines look their subjects up anew when painted: paint now.
     cxGridKinsen->view()->viewport()->update();
+}
+
+void TFormDabrena::NNikkiInsatuClick(QObject* sender)
+{
+    using Choice = printing::DiaryReports::Choice;
+    Choice choice = Choice::Diary;
+    if (sender == nNikkiKinsenInsatu) choice = Choice::DiaryKinsen;
+    else if (sender == nNikkiKinsenGazouInsatu) choice = Choice::DiaryKinsenPicture;
+    if (!m_reports) m_reports = std::make_unique<printing::DiaryReports>(m_dm);
+    // A fresh window each time: the range starts from its defaults.
+    const auto window = std::make_unique<printing::TFormPrintDiary>(*m_reports, choice, this);
+    window->exec();
 }
 
 void TFormDabrena::fFontClick()

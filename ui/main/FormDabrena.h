@@ -42,6 +42,10 @@ class FindDialog;
 class HelpViewer;
 }
 
+namespace printing {
+class DiaryReports;
+}
+
 namespace ui {
 
 class DraftKeeper;
@@ -76,6 +80,8 @@ public:
     void cxGridKinsenItiranExit();
     void BitBtnCalkZandakaClick();
     void NKamokuSetteiClick();
+    // The three print commands: the sender tells the print apart.
+    void NNikkiInsatuClick(QObject* sender);
     void BitBtnTekiyouListEditClick();
     void BitBtnHonmonKensakuClick();
     void FindDialogDiaryFind();
@@ -228,6 +234,8 @@ private:
     std::optional<QSize> m_restoredPanels;
     // The looking-back tab's left column width and calendar height.
     std::optional<QSize> m_restoredLookBack;
+    // The report objects, made at the first print.
+    std::unique_ptr<printing::DiaryReports> m_reports;
 };
 
 }  // namespace ui

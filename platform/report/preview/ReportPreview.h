@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/report/PreparedReport.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+
+namespace report {
+
+class PageView;
+
+// The modal previewer: the pages at a zoom, page by page, printed through the
+// printer dialog, written to PDF, searched, and made again on other paper.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    // `prepareOn` makes the pages again with another page setup; without it
+    // the page settings are not offered.
+    ReportPreview(PreparedReport report, const QString& title,
+                  std::function<PreparedReport(const PageSetup&)> prepareOn = {}, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    enum class Fit { WholePage, PageWidth, None };
+    const PreparedReport& report() const { return m_report; }
+    int currentPage() const { return m_page; }
+    void showPage(int index);
+    void setZoom(double zoom);
+    void fit(Fit fit);
+    double zoom() const;
+
+    void printReport();
+    void exportPdf();
+    void pageSetup();
+    // Finds the next text holding the find field's text, from after the last one found.
+    void findNext();
+
+    PageView* View = nullptr;
+    QScrollArea* ScrollPreview = nullptr;
+    QPushButton* ButtonPrint = nullptr;
+    QPushButton* ButtonPdf = nullptr;
+    QPushButton* ButtonPageSetup = nullptr;
+    QPushButton* ButtonWholePage = nullptr;
+    QPushButton* ButtonPageWidth = nullptr;
+    QPushButton* ButtonActualSize = nullptr;
+    QPushButton* ButtonZoomOut = nullptr;
+    QPushButton* ButtonZoomIn = nullptr;
+    QPushButton* ButtonFirst = nullptr;
+    QPushButton* ButtonPrior = nullptr;
+    QPushButton* ButtonNext = nullptr;
+    QPushButton* ButtonLast = nullptr;
+    QSpinBox* SpinPage = nullptr;
+    QLabel* LabelPageCount = nullptr;
+    QLineEdit* EditFind = nullptr;
+    QPushButton* ButtonFind = nullptr;
+    QPushButton* ButtonClose = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void applyFit();
+    void pagesChanged();
+
+    PreparedReport m_report;
+    QString m_title;
+    std::function<PreparedReport(const PageSetup&)> m_prepareOn;
+    int m_page = 0;
+    Fit m_fit = Fit::WholePage;
+    // Where the last find stopped: page and text.
+    int m_foundPage = -1;
+    int m_foundText = -1;
+};
+
+}  // namespace report
