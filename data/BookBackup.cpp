@@ -14,9 +14,6 @@
 #include <QSet>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace data {
 
@@ -45,16 +42,6 @@ int weekOf(const QDate& day)
     int year = 0;
     const int week = day.weekNumber(&year);
     return year * 100 + week;
-}
-
-// The engine holds a book it has open locked against other processes.
-bool inUse(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
 }
 
 void replaceFile(const QString& from, const QString& to)
@@ -160,7 +147,7 @@ QString BookBackup::restore(const QString& backupFile, const QString& targetFold
         if (!force)
             throw db::DbError(QStringLiteral("%1 は既にあります。置き換えるには --force を付けてください。")
                                   .arg(QDir::toNativeSeparators(book)));
-        if (inUse(book))
+        if (DataFolders::bookInUse(book))
             throw db::DbError(QStringLiteral("%1 は使用中です。プログラムを終了してから戻してください。")
                                   .arg(QDir::toNativeSeparators(book)));
     }

@@ -1,6 +1,11 @@
 #include "data/DataFolders.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace data {
 
@@ -23,6 +28,15 @@ QString DataFolders::defaultIniDir()
 QString DataFolders::defaultBackupDir()
 {
     return profileDir() + QStringLiteral("/Documents/DabrenaFB/Backup");
+}
+
+bool DataFolders::bookInUse(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
 }
 
 }  // namespace data

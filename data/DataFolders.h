@@ -12,6 +12,9 @@ public:
     static QString defaultTableDir();
     static QString defaultIniDir();
     static QString defaultBackupDir();
+    // Whether a running program holds the book file: the engine keeps a book
+    // it has open locked against other processes.
+    static bool bookInUse(const QString& path);
 };
 
 }  // namespace data

@@ -35,13 +35,14 @@ void drawText(QPainter& painter, const PreparedText& text)
     const QRectF box = dots(text.rect);
     const QFont font = TextLines::font(text.font);
     const QFontMetricsF fm(font);
+    const TextLines::Metrics metrics = TextLines::metrics(text.font);
     painter.save();
     painter.setClipRect(box.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
     painter.setFont(font);
     painter.setPen(Qt::black);
     const double gapX = text.gapX * TextLines::kDotsPerMm;
-    const double step = fm.height() + text.lineSpacing * TextLines::kDotsPerMm;
-    double baseline = box.top() + text.gapY * TextLines::kDotsPerMm + fm.ascent();
+    const double step = (metrics.lineHeight + text.lineSpacing) * TextLines::kDotsPerMm;
+    double baseline = box.top() + (text.gapY + metrics.ascent) * TextLines::kDotsPerMm;
     for (const QString& line : text.lines) {
         double x = box.left() + gapX;
         if (text.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {

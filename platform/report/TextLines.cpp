@@ -27,8 +27,16 @@ QFont TextLines::font(const FontSpec& spec)
 
 TextLines::Metrics TextLines::metrics(const FontSpec& spec)
 {
-    const QFontMetricsF fm(font(spec));
-    return {fm.height() / kDotsPerMm, fm.ascent() / kDotsPerMm};
+    const QFont f = font(spec);
+    const QFontMetricsF fm(f);
+    // The CJK faces carry tall ascents and descents for marks few lines use:
+    // lines set by them would not fit the rows layouts are drawn with (a 11 pt
+    // line in a 5 mm row). Lines are an em and a bit apart, with the em box
+    // (88 % above the baseline) in their middle, as the Windows faces set them.
+    const double em = f.pixelSize();
+    const double height = std::min(fm.height(), kLineHeight * em);
+    const double ascent = std::min(fm.ascent(), kEmAscent * em + (height - em) / 2);
+    return {height / kDotsPerMm, ascent / kDotsPerMm};
 }
 
 QStringList TextLines::lines(const QString& text, const FontSpec& spec, double width)

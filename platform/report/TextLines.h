@@ -18,6 +18,9 @@ public:
     // The font at the reference resolution.
     static QFont font(const FontSpec& spec);
 
+    static constexpr double kLineHeight = 1.15;
+    static constexpr double kEmAscent = 0.88;
+
     struct Metrics {
         double lineHeight = 0;  // mm
         double ascent = 0;      // mm
