@@ -1,6 +1,8 @@
 #include "printing/DiaryReports.h"
 
 #include "data/DtmDabrena.h"
+#include "data/TableObjects.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportError.h"
 #include "printing/DiaryLayouts.h"
@@ -13,14 +15,18 @@ namespace printing {
 using report::ReportDataset;
 
 DiaryReports::DiaryReports(data::TDtmDabrena& dataModule)
-    : frxDBDsDiaryPrint(QStringLiteral("frxDBDatasetDiary"), *dataModule.IBTableDiary,
+    : m_dm(dataModule),
+      m_diary(data::makeIBTableDiary(dataModule.IBDatabaseDabrena)),
+      m_diarySource(std::make_unique<db::DataSource>(m_diary.get())),
+      m_kinsen(data::makeIBTableKinsen(dataModule.IBDatabaseDabrena, m_diarySource.get(), dataModule.IBTableKamoku.get())),
+      frxDBDsDiaryPrint(QStringLiteral("frxDBDatasetDiary"), *m_diary,
                         {{QStringLiteral("Date"), QStringLiteral("DATE")},
                          {QStringLiteral("Weather"), QStringLiteral("WEATHER")},
                          {QStringLiteral("Received"), QStringLiteral("RECEIVED")},
                          {QStringLiteral("Sent"), QStringLiteral("SENT")},
                          {QStringLiteral("Diary"), QStringLiteral("DIARY")},
                          {QStringLiteral("Picture"), QStringLiteral("PICTURE")}}),
-      frxDBDsKinsenPrint(QStringLiteral("frxDBDatasetKinsen"), *dataModule.IBTableKinsen,
+      frxDBDsKinsenPrint(QStringLiteral("frxDBDatasetKinsen"), *m_kinsen,
                          {{QStringLiteral("DATE"), QStringLiteral("DATE")},
                           {QStringLiteral("CODE"), QStringLiteral("CODE")},
                           {QStringLiteral("KAMOKU"), QStringLiteral("KAMOKU")},
@@ -29,10 +35,11 @@ DiaryReports::DiaryReports(data::TDtmDabrena& dataModule)
                           {QStringLiteral("SHUKKIN"), QStringLiteral("SHUKKIN")},
                           {QStringLiteral("ZANDAKA"), QStringLiteral("ZANDAKA")}}),
       frxReportDiary(DiaryLayouts::diaryKinsenPicture(), {&frxDBDsDiaryPrint, &frxDBDsKinsenPrint}),
-      frxReportDiaryKinsen(DiaryLayouts::diaryKinsen(), {&frxDBDsDiaryPrint, &frxDBDsKinsenPrint}),
-      m_dm(dataModule)
+      frxReportDiaryKinsen(DiaryLayouts::diaryKinsen(), {&frxDBDsDiaryPrint, &frxDBDsKinsenPrint})
 {
 }
+
+DiaryReports::~DiaryReports() = default;
 
 QString DiaryReports::layoutFile(Choice choice)
 {
@@ -74,24 +81,25 @@ DiaryReports::Result DiaryReports::prepare(Choice choice, const QDate& from, con
 {
     Result result;
     report::Report& object = reportFor(choice, result.layoutProblem);
-    db::Table& diary = *m_dm.IBTableDiary;
-    if (diary.isEditing()) diary.post();
-    const QDate day = diary.isEmpty() ? QDate() : m_dm.IBTableDiaryDATE->asDate();
-    const auto restore = [&] {
-        diary.setFiltered(false);
-        diary.setFilter({});
-        if (day.isValid()) diary.locate(QStringLiteral("DATE"), day);
+    for (db::Table* shown : {m_dm.IBTableDiary.get(), m_dm.IBTableKinsen.get()}) {
+        if (shown->isEditing()) shown->post();
+    }
+    // Closed again afterwards: the range's rows are not kept between prints.
+    const auto close = [this] {
+        m_kinsen->close();
+        m_diary->close();
     };
     try {
-        diary.setFiltered(false);
-        diary.setFilter(QStringLiteral("\"DATE\" >= ? AND \"DATE\" <= ?"), {from, to});
-        diary.setFiltered(true);
+        m_diary->setFilter(QStringLiteral("\"DATE\" >= ? AND \"DATE\" <= ?"), {from, to});
+        m_diary->setFiltered(true);
+        m_diary->open();
+        m_kinsen->open();
         result.pages = page ? object.prepare(printDate, *page) : object.prepare(printDate);
     } catch (...) {
-        restore();
+        close();
         throw;
     }
-    restore();
+    close();
     return result;
 }
 

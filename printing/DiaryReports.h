@@ -7,21 +7,32 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace data {
 class TDtmDabrena;
 }
 
+namespace db {
+class DataSource;
+class Table;
+}
+
 namespace printing {
 
 // The diary prints: the two report objects with the layouts the program is
 // made with, the datasets their layouts name, and the walk over a range of days.
+// The datasets walk table objects of their own, declared as the window's
+// diary and day's lines are: the window stays on its day, unfiltered, and
+// does not show every day of the range on its way (a picture decoded for
+// the screen at each day cost more than the whole print).
 class DiaryReports {
 public:
     enum class Choice { Diary = 0, DiaryKinsen = 1, DiaryKinsenPicture = 2 };
 
     explicit DiaryReports(data::TDtmDabrena& dataModule);
+    ~DiaryReports();
 
     // The layout file a choice looks for in the layout folder.
     static QString layoutFile(Choice choice);
@@ -34,13 +45,18 @@ public:
         QString layoutProblem;
     };
     // Prints the days from `from` to `to`, both included. A pending edit of the
-    // diary is stored first, so the print shows what the user sees; the diary
-    // table is filtered to the range for the walk and afterwards back
-    // unfiltered on the day it stood on, also when the walk failed. `page`
-    // replaces the layout's page setup. Throws DbError or ReportError.
+    // day or of a line is stored first, so the print shows what the user sees.
+    // `page` replaces the layout's page setup. Throws DbError or ReportError.
     Result prepare(Choice choice, const QDate& from, const QDate& to, const QDate& printDate,
                    const std::optional<report::PageSetup>& page = std::nullopt);
 
+private:
+    data::TDtmDabrena& m_dm;
+    std::unique_ptr<db::Table> m_diary;
+    std::unique_ptr<db::DataSource> m_diarySource;
+    std::unique_ptr<db::Table> m_kinsen;
+
+public:
     report::ReportDataset frxDBDsDiaryPrint;
     report::ReportDataset frxDBDsKinsenPrint;
     report::Report frxReportDiary;
@@ -48,8 +64,6 @@ public:
 
 private:
     report::Report& reportFor(Choice choice, QString& problem);
-
-    data::TDtmDabrena& m_dm;
 };
 
 }  // namespace printing
