@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -23,12 +26,13 @@ namespace report {
 
 namespace {
 
-QPushButton* button(QWidget* parent, QLayout* layout, const QString& name, const QString& text, const QString& tip = {})
+QToolButton* button(QWidget* parent, QLayout* layout, const QString& name, const QString& text, const QString& tip = {})
 {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new QToolButton(parent);
+    b->setText(text);
     b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
+    b->setToolTip(tip.isEmpty() ? text : tip);
+    b->setAutoRaise(true);
     b->setFocusPolicy(Qt::TabFocus);
     layout->addWidget(b);
     return b;
@@ -45,7 +49,8 @@ ReportPreview::ReportPreview(PreparedReport report, const QString& title,
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("プレビュー － %1").arg(title));
     setModal(true);
-    resize(900, 900);
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    resize(std::min(1000, screen.width() * 9 / 10), screen.height() * 9 / 10);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     layout->addLayout(bar);
@@ -74,6 +79,7 @@ ReportPreview::ReportPreview(PreparedReport report, const QString& title,
     EditFind = new QLineEdit(this);
     EditFind->setObjectName(QStringLiteral("EditFind"));
     EditFind->setPlaceholderText(QStringLiteral("ページ内を検索"));
+    EditFind->setMinimumWidth(140);
     bar->addWidget(EditFind, 1);
     ButtonFind = button(this, bar, QStringLiteral("ButtonFind"), QStringLiteral("検索(&F)"));
     ButtonClose = button(this, bar, QStringLiteral("ButtonClose"), QStringLiteral("閉じる"));
@@ -86,23 +92,23 @@ ReportPreview::ReportPreview(PreparedReport report, const QString& title,
     ScrollPreview->setWidget(View);
     layout->addWidget(ScrollPreview, 1);
 
-    connect(ButtonPrint, &QPushButton::clicked, this, &ReportPreview::printReport);
-    connect(ButtonPdf, &QPushButton::clicked, this, &ReportPreview::exportPdf);
-    connect(ButtonPageSetup, &QPushButton::clicked, this, &ReportPreview::pageSetup);
-    connect(ButtonWholePage, &QPushButton::clicked, this, [this] { fit(Fit::WholePage); });
-    connect(ButtonPageWidth, &QPushButton::clicked, this, [this] { fit(Fit::PageWidth); });
-    connect(ButtonActualSize, &QPushButton::clicked, this, [this] { setZoom(1.0); });
-    connect(ButtonZoomOut, &QPushButton::clicked, this, [this] { setZoom(zoom() / kZoomStep); });
-    connect(ButtonZoomIn, &QPushButton::clicked, this, [this] { setZoom(zoom() * kZoomStep); });
-    connect(ButtonFirst, &QPushButton::clicked, this, [this] { showPage(0); });
-    connect(ButtonPrior, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
-    connect(ButtonNext, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(ButtonLast, &QPushButton::clicked, this, [this] { showPage(static_cast<int>(m_report.pages.size()) - 1); });
+    connect(ButtonPrint, &QToolButton::clicked, this, &ReportPreview::printReport);
+    connect(ButtonPdf, &QToolButton::clicked, this, &ReportPreview::exportPdf);
+    connect(ButtonPageSetup, &QToolButton::clicked, this, &ReportPreview::pageSetup);
+    connect(ButtonWholePage, &QToolButton::clicked, this, [this] { fit(Fit::WholePage); });
+    connect(ButtonPageWidth, &QToolButton::clicked, this, [this] { fit(Fit::PageWidth); });
+    connect(ButtonActualSize, &QToolButton::clicked, this, [this] { setZoom(1.0); });
+    connect(ButtonZoomOut, &QToolButton::clicked, this, [this] { setZoom(zoom() / kZoomStep); });
+    connect(ButtonZoomIn, &QToolButton::clicked, this, [this] { setZoom(zoom() * kZoomStep); });
+    connect(ButtonFirst, &QToolButton::clicked, this, [this] { showPage(0); });
+    connect(ButtonPrior, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(ButtonNext, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(ButtonLast, &QToolButton::clicked, this, [this] { showPage(static_cast<int>(m_report.pages.size()) - 1); });
     connect(SpinPage, &QSpinBox::valueChanged, this, [this](int page) { showPage(page - 1); });
     connect(EditFind, &QLineEdit::returnPressed, this, &ReportPreview::findNext);
     connect(EditFind, &QLineEdit::textChanged, this, [this] { m_foundPage = m_foundText = -1; });
-    connect(ButtonFind, &QPushButton::clicked, this, &ReportPreview::findNext);
-    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonFind, &QToolButton::clicked, this, &ReportPreview::findNext);
+    connect(ButtonClose, &QToolButton::clicked, this, &QDialog::reject);
     pagesChanged();
 }
 
@@ -168,7 +174,14 @@ void ReportPreview::applyFit()
 void ReportPreview::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    applyFit();
+    // The scroll area takes its new size once the layout has run.
+    QTimer::singleShot(0, this, &ReportPreview::applyFit);
+}
+
+void ReportPreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, &ReportPreview::applyFit);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent* event)

@@ -8,7 +8,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 class QScrollArea;
 class QSpinBox;
 
@@ -43,26 +43,27 @@ public:
 
     PageView* View = nullptr;
     QScrollArea* ScrollPreview = nullptr;
-    QPushButton* ButtonPrint = nullptr;
-    QPushButton* ButtonPdf = nullptr;
-    QPushButton* ButtonPageSetup = nullptr;
-    QPushButton* ButtonWholePage = nullptr;
-    QPushButton* ButtonPageWidth = nullptr;
-    QPushButton* ButtonActualSize = nullptr;
-    QPushButton* ButtonZoomOut = nullptr;
-    QPushButton* ButtonZoomIn = nullptr;
-    QPushButton* ButtonFirst = nullptr;
-    QPushButton* ButtonPrior = nullptr;
-    QPushButton* ButtonNext = nullptr;
-    QPushButton* ButtonLast = nullptr;
+    QToolButton* ButtonPrint = nullptr;
+    QToolButton* ButtonPdf = nullptr;
+    QToolButton* ButtonPageSetup = nullptr;
+    QToolButton* ButtonWholePage = nullptr;
+    QToolButton* ButtonPageWidth = nullptr;
+    QToolButton* ButtonActualSize = nullptr;
+    QToolButton* ButtonZoomOut = nullptr;
+    QToolButton* ButtonZoomIn = nullptr;
+    QToolButton* ButtonFirst = nullptr;
+    QToolButton* ButtonPrior = nullptr;
+    QToolButton* ButtonNext = nullptr;
+    QToolButton* ButtonLast = nullptr;
     QSpinBox* SpinPage = nullptr;
     QLabel* LabelPageCount = nullptr;
     QLineEdit* EditFind = nullptr;
-    QPushButton* ButtonFind = nullptr;
-    QPushButton* ButtonClose = nullptr;
+    QToolButton* ButtonFind = nullptr;
+    QToolButton* ButtonClose = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
