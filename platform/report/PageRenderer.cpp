@@ -88,9 +88,10 @@ QPageLayout PageRenderer::pageLayout(const PageSetup& page)
     return QPageLayout(QPageSize(page.paper), page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void PageRenderer::paintPages(QPagedPaintDevice& device, const PreparedReport& report, int first, int last)
+bool PageRenderer::paintPages(QPagedPaintDevice& device, const PreparedReport& report, int first, int last)
 {
-    QPainter painter(&device);
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
     // Full-page coordinates: the margins are in the prepared places already.
     const QRect full = device.pageLayout().fullRectPixels(device.logicalDpiX());
     const QRect inside = device.pageLayout().paintRectPixels(device.logicalDpiX());
@@ -100,6 +101,7 @@ void PageRenderer::paintPages(QPagedPaintDevice& device, const PreparedReport& r
         if (i > std::max(first, 0)) device.newPage();
         paint(painter, report.pages[static_cast<size_t>(i)], dotsPerMm);
     }
+    return painter.end();
 }
 
 void PageRenderer::exportPdf(const PreparedReport& report, const QString& path, const QString& title)
@@ -114,7 +116,7 @@ void PageRenderer::exportPdf(const PreparedReport& report, const QString& path, 
         writer.setCreator(QStringLiteral("DabrenaFB"));
         writer.setResolution(static_cast<int>(TextLines::kDpi));
         writer.setPageLayout(pageLayout(report.page));
-        paintPages(writer, report, 0, static_cast<int>(report.pages.size()) - 1);
+        if (!paintPages(writer, report, 0, static_cast<int>(report.pages.size()) - 1)) file.cancelWriting();
     }
     if (!file.commit()) {
         throw ReportError(QStringLiteral("PDFファイルを書き込めません。\n%1\n%2").arg(path, file.errorString()));

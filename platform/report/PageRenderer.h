@@ -15,8 +15,9 @@ public:
     static void paint(QPainter& painter, const PreparedPage& page, double dotsPerMm);
 
     // Paints pages `first` to `last` (0-based, both included) onto a device
-    // whose page layout is already set, one sheet each.
-    static void paintPages(QPagedPaintDevice& device, const PreparedReport& report, int first, int last);
+    // whose page layout is already set, one sheet each; false when the device
+    // could not be painted on (a printer that is gone, a file not written).
+    static bool paintPages(QPagedPaintDevice& device, const PreparedReport& report, int first, int last);
 
     // Writes every page to a PDF file; the file is replaced only once it is
     // written whole. Throws ReportError when it cannot be written.

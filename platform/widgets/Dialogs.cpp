@@ -77,6 +77,7 @@ public:
     {
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("印刷"));
+        dialog.setOptions(dialog.options() | QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage);
         return dialog.exec() == QDialog::Accepted;
     }
 };

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPrinter>
 #include <QGuiApplication>
 #include <QScreen>
@@ -223,14 +222,9 @@ void ReportPreview::printReport()
         first = last = m_page;
     }
     // Copies are the printer's business once it is told how many.
-    printer.setPageLayout(PageRenderer::pageLayout(m_report.page));
-    QPainter probe;
-    if (first > last || !probe.begin(&printer)) {
+    if (first > last || !PageRenderer::paintPages(printer, m_report, first, last)) {
         widgets::Dialogs::error(QStringLiteral("印刷できませんでした。"), this);
-        return;
     }
-    probe.end();
-    PageRenderer::paintPages(printer, m_report, first, last);
 }
 
 void ReportPreview::exportPdf()
