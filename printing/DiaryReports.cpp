@@ -80,7 +80,31 @@ DiaryReports::Result DiaryReports::prepare(Choice choice, const QDate& from, con
                                            const std::optional<report::PageSetup>& page)
 {
     Result result;
-    report::Report& object = reportFor(choice, result.layoutProblem);
+    const report::Report& object = reportFor(choice, result.layoutProblem);
+    result.pages = walk(object, from, to, printDate, page);
+    return result;
+}
+
+report::PreparedReport DiaryReports::prepareLayout(const report::ReportLayout& layout, const QDate& from, const QDate& to,
+                                                   const QDate& printDate)
+{
+    const report::Report object(layout, {&frxDBDsDiaryPrint, &frxDBDsKinsenPrint});
+    return walk(object, from, to, printDate, std::nullopt);
+}
+
+QStringList DiaryReports::fieldExpressions() const
+{
+    QStringList fields;
+    for (const ReportDataset* d : {&frxDBDsDiaryPrint, &frxDBDsKinsenPrint}) {
+        for (const QString& alias : d->aliases()) fields << QStringLiteral("[%1.\"%2\"]").arg(d->userName(), alias);
+    }
+    fields << QStringLiteral("[Date]") << QStringLiteral("[Page]");
+    return fields;
+}
+
+report::PreparedReport DiaryReports::walk(const report::Report& object, const QDate& from, const QDate& to,
+                                          const QDate& printDate, const std::optional<report::PageSetup>& page)
+{
     for (db::Table* shown : {m_dm.IBTableDiary.get(), m_dm.IBTableKinsen.get()}) {
         if (shown->isEditing()) shown->post();
     }
@@ -89,18 +113,19 @@ DiaryReports::Result DiaryReports::prepare(Choice choice, const QDate& from, con
         m_kinsen->close();
         m_diary->close();
     };
+    report::PreparedReport pages;
     try {
         m_diary->setFilter(QStringLiteral("\"DATE\" >= ? AND \"DATE\" <= ?"), {from, to});
         m_diary->setFiltered(true);
         m_diary->open();
         m_kinsen->open();
-        result.pages = page ? object.prepare(printDate, *page) : object.prepare(printDate);
+        pages = page ? object.prepare(printDate, *page) : object.prepare(printDate);
     } catch (...) {
         close();
         throw;
     }
     close();
-    return result;
+    return pages;
 }
 
 }  // namespace printing

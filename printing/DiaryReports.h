@@ -57,6 +57,12 @@ private:
     std::unique_ptr<db::Table> m_kinsen;
 
 public:
+    // The same walk over a layout that no report object holds, for the designer's preview.
+    report::PreparedReport prepareLayout(const report::ReportLayout& layout, const QDate& from, const QDate& to,
+                                         const QDate& printDate);
+    // What a layout's texts may name: the datasets' fields, [Date] and [Page].
+    QStringList fieldExpressions() const;
+
     report::ReportDataset frxDBDsDiaryPrint;
     report::ReportDataset frxDBDsKinsenPrint;
     report::Report frxReportDiary;
@@ -64,6 +70,8 @@ public:
 
 private:
     report::Report& reportFor(Choice choice, QString& problem);
+    report::PreparedReport walk(const report::Report& object, const QDate& from, const QDate& to, const QDate& printDate,
+                                const std::optional<report::PageSetup>& page);
 };
 
 }  // namespace printing

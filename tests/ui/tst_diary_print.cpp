@@ -2,6 +2,7 @@
 // previewer, and the PDF it writes, read back with pdftotext.
 
 #include "FormFixture.h"
+#include "PrintFixture.h"
 
 #include "data/DtmDabrena.h"
 #include "platform/db/Table.h"
@@ -13,6 +14,7 @@
 #include "printing/FormPrintDiary.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Typing.h"
+#include "tests/support/WhenShown.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,9 +23,13 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QSpinBox>
-#include <QTimer>
 
 using testsupport::Fixture;
+using testsupport::kc;
+using testsupport::pdfText;
+using testsupport::print;
+using testsupport::Printed;
+using testsupport::whenShown;
 
 namespace {
 
@@ -51,65 +57,6 @@ QStringList book()
             day("2026-12-02", "線のない日"),
             line("2026-12-03", "記録のない日の線", "5", "0"),
             day("2026-12-05", "範囲の後の日")};
-}
-
-// Runs `steps` on the window that shows modally next.
-template <typename Window>
-void whenShown(const std::function<void(Window&)>& steps)
-{
-    QTimer::singleShot(0, [steps] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window) {
-            qWarning("no %s showed", Window::staticMetaObject.className());
-            if (QWidget* other = QApplication::activeModalWidget()) other->close();
-            return;
-        }
-        steps(*window);
-        if (window->isVisible()) window->close();
-    });
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(30000)) return {};
-    // Some kanji share a glyph with a radical the text layer names instead.
-    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
-QString kc(const QString& s)
-{
-    return s.normalized(QString::NormalizationForm_KC);
-}
-
-struct Printed {
-    QString text;
-    int pages = 0;
-};
-
-// Prints through `command` from `from` to `to`: the window's button, then the
-// previewer's PDF button; `inPreview` runs in the previewer before it closes.
-Printed print(Fixture& f, QAction* command, const QDate& from, const QDate& to,
-              const std::function<void(report::ReportPreview&)>& inPreview = {})
-{
-    const QString pdf = f.home.filePath(QStringLiteral("print.pdf"));
-    QFile::remove(pdf);
-    Printed printed;
-    whenShown<printing::TFormPrintDiary>([&](printing::TFormPrintDiary& window) {
-        window.DateTimePrintStart->setDate(from);
-        window.DateTimePrintEnd->setDate(to);
-        whenShown<report::ReportPreview>([&](report::ReportPreview& preview) {
-            printed.pages = static_cast<int>(preview.report().pages.size());
-            f.dialogs.answerFile(pdf);
-            QTest::mouseClick(preview.ButtonPdf, Qt::LeftButton);
-            if (inPreview) inPreview(preview);
-        });
-        QTest::mouseClick(window.BitBtnDiaryPrint, Qt::LeftButton);
-    });
-    command->trigger();
-    printed.text = pdfText(pdf);
-    return printed;
 }
 
 void writeLayout(const QString& name, const QByteArray& content)

@@ -429,8 +429,6 @@ private slots:
         QVERIFY(f.dialogs.texts().last().startsWith(QStringLiteral("だぶれなFB Ver.1.0.2.20231210\r\n")));
         QCOMPARE(f.dialogs.texts().last().count(QStringLiteral("\r\n")), 2);
         QCOMPARE(f.dialogs.shown().last().caption, QString());
-        f.form->NPrintDesign->trigger();
-        QCOMPARE(f.dialogs.texts().last(), QStringLiteral("この機能はまだ作られていません。"));
         widgets::AppInfo::setHelpFile(f.home.filePath(QStringLiteral("DabrenaFB.chm")));
         f.form->hShowHelp->trigger();
         QVERIFY(f.dialogs.texts().last().startsWith(QStringLiteral("ヘルプファイルが見つかりません。")));

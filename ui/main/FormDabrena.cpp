@@ -31,6 +31,7 @@
 #include "platform/widgets/FindDialog.h"
 #include "platform/widgets/HelpViewer.h"
 #include "platform/widgets/MarkedCalendar.h"
+#include "platform/report/designer/ReportDesigner.h"
 #include "printing/DiaryReports.h"
 #include "printing/FormPrintDiary.h"
 
@@ -113,14 +114,13 @@ void TFormDabrena::bindHandlers()
     connect(NHighSpeed, &QAction::triggered, this, &TFormDabrena::NHighSpeedClick);
     connect(hShowHelp, &QAction::triggered, this, &TFormDabrena::hShowHelpClick);
     connect(bVersion, &QAction::triggered, this, &TFormDabrena::bVersionClick);
-    // Commands of features still to come say so instead of doing nothing.
     connect(NKamokuSettei, &QAction::triggered, this, &TFormDabrena::NKamokuSetteiClick);
     connect(tTekiyouListEdit, &QAction::triggered, this, &TFormDabrena::BitBtnTekiyouListEditClick);
     connect(BitBtnTekiyouListEdit, &QPushButton::clicked, this, &TFormDabrena::BitBtnTekiyouListEditClick);
     for (QAction* a : {NNikkiInsatu, nNikkiKinsenInsatu, nNikkiKinsenGazouInsatu}) {
         connect(a, &QAction::triggered, this, [this, a] { NNikkiInsatuClick(a); });
     }
-    connect(NPrintDesign, &QAction::triggered, this, &TFormDabrena::notBuiltYet);
+    connect(NPrintDesign, &QAction::triggered, this, &TFormDabrena::NPrintDesignClick);
     connect(BitBtnCalkZandaka, &QPushButton::clicked, this, &TFormDabrena::BitBtnCalkZandakaClick);
     connect(BitBtnHonmonKensaku, &QPushButton::clicked, this, &TFormDabrena::BitBtnHonmonKensakuClick);
     connect(FindDialogDiary, &widgets::FindDialog::find, this, &TFormDabrena::FindDialogDiaryFind);
@@ -143,11 +143,6 @@ void TFormDabrena::bindHandlers()
     widgets::MarkedCalendar* popup = DateTimePickerDiary->markedCalendar();
     popup->setMarkStyles(diary::LookBackPanel::markStyles());
     popup->setMarksProvider(diary::LookBackPanel::marksProvider(m_dm));
-}
-
-void TFormDabrena::notBuiltYet()
-{
-    widgets::Dialogs::information(QStringLiteral("この機能はまだ作られていません。"), this);
 }
 
 void TFormDabrena::focusIfPossible(QWidget* widget)
@@ -418,6 +413,24 @@ void TFormDabrena::NNikkiInsatuClick(QObject* sender)
     // A fresh window each time: the range starts from its defaults.
     const auto window = std::make_unique<printing::TFormPrintDiary>(*m_reports, choice, this);
     window->exec();
+}
+
+void TFormDabrena::NPrintDesignClick()
+{
+    if (!m_reports) m_reports = std::make_unique<printing::DiaryReports>(m_dm);
+    printing::DiaryReports& reports = *m_reports;
+    report::ReportDesigner::Setup setup;
+    setup.layout = reports.frxReportDiary.layout();
+    setup.folder = data::IniDir;
+    setup.fields = reports.fieldExpressions();
+    setup.preview = [&reports](const report::ReportLayout& layout) {
+        const QDate today = platform::Clock::today();
+        return reports.prepareLayout(layout, today.addDays(-31), today, today);
+    };
+    report::ReportDesigner designer(std::move(setup), this);
+    designer.exec();
+    // The designer works on the report object itself: it keeps the layout as left.
+    reports.frxReportDiary.setLayout(designer.reportLayout());
 }
 
 void TFormDabrena::fFontClick()

@@ -82,6 +82,8 @@ public:
     void NKamokuSetteiClick();
     // The three print commands: the sender tells the print apart.
     void NNikkiInsatuClick(QObject* sender);
+    // The layout designer on the diary print's current layout.
+    void NPrintDesignClick();
     void BitBtnTekiyouListEditClick();
     void BitBtnHonmonKensakuClick();
     void FindDialogDiaryFind();
@@ -220,7 +222,6 @@ private:
     void applyHighSpeed();
     void applyWeekStart();
     void loadDescriptionList();
-    void notBuiltYet();
     void focusIfPossible(QWidget* widget);
 
     data::TDtmDabrena& m_dm;

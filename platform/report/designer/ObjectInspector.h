@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/report/ReportLayout.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace report {
+
+// The chosen object's properties; "適用" hands the edited object back.
+class ObjectInspector : public QWidget {
+    Q_OBJECT
+public:
+    // `fields`: what a text may name, such as [frxDBDatasetDiary."Date"], offered for insertion.
+    explicit ObjectInspector(const QStringList& fields, QWidget* parent = nullptr);
+
+    // Shows an object; none shows an empty, disabled inspector.
+    void showObject(const ReportObject* object);
+    ReportObject edited() const;
+
+    std::function<void(const ReportObject&)> applied;
+
+    QLabel* LabelKind = nullptr;
+    QLineEdit* EditName = nullptr;
+    QDoubleSpinBox* SpinLeft = nullptr;
+    QDoubleSpinBox* SpinTop = nullptr;
+    QDoubleSpinBox* SpinWidth = nullptr;
+    QDoubleSpinBox* SpinHeight = nullptr;
+    QPlainTextEdit* EditText = nullptr;
+    QListWidget* ListFields = nullptr;
+    QPushButton* ButtonInsertField = nullptr;
+    QCheckBox* CheckOwnFont = nullptr;
+    QLineEdit* EditFont = nullptr;
+    QDoubleSpinBox* SpinFontSize = nullptr;
+    QCheckBox* CheckBold = nullptr;
+    QCheckBox* CheckItalic = nullptr;
+    QCheckBox* CheckUnderline = nullptr;
+    QComboBox* ComboAlign = nullptr;
+    QCheckBox* CheckFrame = nullptr;
+    QComboBox* ComboFrameStyle = nullptr;
+    QLineEdit* EditFormat = nullptr;
+    QCheckBox* CheckAutoWidth = nullptr;
+    QCheckBox* CheckCentred = nullptr;
+    QCheckBox* CheckStretch = nullptr;
+    QComboBox* ComboPictureField = nullptr;
+    QCheckBox* CheckKeepAspect = nullptr;
+    QCheckBox* CheckCentrePicture = nullptr;
+    QPushButton* ButtonApply = nullptr;
+
+private:
+    ReportObject m_object;
+    QWidget* m_textPart = nullptr;
+    QWidget* m_picturePart = nullptr;
+};
+
+}  // namespace report
