@@ -146,6 +146,22 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     const auto px = [&](const QRectF& mm) { return QRectF(toCanvas(mm.topLeft()), mm.size() * s); };
     const double sheetHeight = std::max(sheet.height(), m_layout->bands.empty() ? 0.0 : bandArea(static_cast<int>(m_layout->bands.size()) - 1).bottom() + 10);
     p.fillRect(px({0, 0, sheet.width(), sheetHeight}), Qt::white);
+    // Rulers along the top and the left, in millimetres from the sheet's edge.
+    p.setPen(QColor(40, 40, 40));
+    QFont digits = font();
+    digits.setPixelSize(std::max(8, static_cast<int>(2.2 * s)));
+    p.setFont(digits);
+    for (int mm = 0; mm <= static_cast<int>(std::max(sheet.width(), sheetHeight)); ++mm) {
+        const double tick = mm % 10 == 0 ? 3 : mm % 5 == 0 ? 2 : 1;
+        if (mm <= sheet.width()) {
+            p.drawLine(toCanvas({double(mm), -tick}), toCanvas({double(mm), 0}));
+            if (mm % 10 == 0) p.drawText(toCanvas({mm + 0.4, -3.2}), QString::number(mm));
+        }
+        if (mm <= sheetHeight) {
+            p.drawLine(toCanvas({-tick, double(mm)}), toCanvas({0, double(mm)}));
+            if (mm % 10 == 0) p.drawText(toCanvas({-kDesk + 0.3, mm - 0.4}), QString::number(mm));
+        }
+    }
     // The margins and a 5 mm grid inside them.
     p.setPen(QPen(QColor(120, 160, 220), 1, Qt::DashLine));
     p.drawRect(px({page.margins.left(), page.margins.top(), sheet.width() - page.margins.left() - page.margins.right(),
