@@ -80,6 +80,15 @@ void Database::attach(const ConnectionParams& params, bool create, int pageSize,
     m_params = params;
 }
 
+void Database::shutdownEngine()
+{
+    fb::guarded([] {
+        fb::Status st;
+        Ptr<Firebird::IProvider> provider(fb::master()->getDispatcher());
+        provider->shutdown(&st, 0, fb_shutrsn_app_stopped);
+    });
+}
+
 void Database::close()
 {
     if (!m_attachment) return;

@@ -70,6 +70,9 @@ public:
     void requireFile() const;
     // Whether a database name reaches a server rather than a local file.
     static bool namesServer(const QString& name);
+    // Stops the engine's threads in this process; for the end of a process,
+    // once every connection is closed.
+    static void shutdownEngine();
 
 private:
     void attach(const ConnectionParams& params, bool create, int pageSize, const QString& charset);

@@ -8,6 +8,10 @@
 
 namespace testsupport {
 
+// Stops the engine's threads when the test program ends, before the leak
+// checker looks: threads still ending while it stops the world crashed it.
+void shutdownEngineAtExit();
+
 // A fresh daybook database file with the program's tables, in a temporary
 // folder that goes away with the fixture.
 class TempDatabase {

@@ -1,4 +1,5 @@
 #include "tests/support/TempHome.h"
+#include "tests/support/TempDatabase.h"
 
 #include "data/Schema.h"
 #include "platform/clock/Clock.h"
@@ -10,6 +11,7 @@ namespace testsupport {
 
 TempHome::TempHome(const QDate& today) : m_oldHome(qgetenv("HOME"))
 {
+    shutdownEngineAtExit();
     qputenv("HOME", m_dir.path().toUtf8());
     qunsetenv("USERPROFILE");
     qunsetenv("ISC_PASSWORD");
