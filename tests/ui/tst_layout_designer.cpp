@@ -13,6 +13,7 @@
 
 #include <QDoubleSpinBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QUndoStack>
 
@@ -173,6 +174,15 @@ private slots:
             QVERIFY(designer.reportLayout().bands[3].objects.empty());
             QTest::mouseClick(designer.ButtonUndo, Qt::LeftButton);
             QCOMPARE(designer.reportLayout().bands[3].objects.size(), size_t{4});
+            // The page header deleted from the bar's list of bands.
+            QMenu* bands = designer.ButtonDeleteBand->menu();
+            emit bands->aboutToShow();
+            QCOMPARE(bands->actions().size(), 5);
+            bands->actions().at(1)->trigger();
+            QCOMPARE(designer.reportLayout().bands.size(), size_t{4});
+            QVERIFY(!designer.reportLayout().band(report::Band::Kind::PageHeader));
+            QTest::mouseClick(designer.ButtonUndo, Qt::LeftButton);
+            QVERIFY(designer.reportLayout().band(report::Band::Kind::PageHeader));
             f.dialogs.answer(QMessageBox::No);
         });
     }

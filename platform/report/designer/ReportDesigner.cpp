@@ -79,6 +79,7 @@ ReportDesigner::ReportDesigner(Setup setup, QWidget* parent)
     ButtonAddText = button(this, bar, "ButtonAddText", QStringLiteral("文字を追加(&T)"));
     ButtonAddPicture = button(this, bar, "ButtonAddPicture", QStringLiteral("画像を追加(&G)"));
     ButtonAddBand = button(this, bar, "ButtonAddBand", QStringLiteral("バンドを追加(&B)"));
+    ButtonDeleteBand = button(this, bar, "ButtonDeleteBand", QStringLiteral("バンドを削除"));
     ButtonDelete = button(this, bar, "ButtonDelete", QStringLiteral("削除(&D)"));
     bar->addStretch(1);
     // A second row, so the bar fits a small screen.
@@ -130,6 +131,17 @@ ReportDesigner::ReportDesigner(Setup setup, QWidget* parent)
     }
     ButtonAddBand->setMenu(bands);
     ButtonAddBand->setPopupMode(QToolButton::InstantPopup);
+    auto* gone = new QMenu(ButtonDeleteBand);
+    gone->setObjectName(QStringLiteral("MenuDeleteBand"));
+    connect(gone, &QMenu::aboutToShow, this, [this, gone] {
+        gone->clear();
+        for (int b = 0; b < static_cast<int>(m_layout.bands.size()); ++b) {
+            const Band& band = m_layout.bands[static_cast<size_t>(b)];
+            gone->addAction(bandKindName(band.kind) + QStringLiteral(": ") + band.name, this, [this, b] { deleteBand(b); });
+        }
+    });
+    ButtonDeleteBand->setMenu(gone);
+    ButtonDeleteBand->setPopupMode(QToolButton::InstantPopup);
 
     connect(ButtonNew, &QToolButton::clicked, this, &ReportDesigner::newLayout);
     connect(ButtonOpen, &QToolButton::clicked, this, &ReportDesigner::openLayout);
@@ -233,6 +245,16 @@ void ReportDesigner::addBand(Band::Kind kind)
     while (at != m_layout.bands.end() && at->kind <= kind) ++at;
     m_layout.bands.insert(at, band);
     change(before, QStringLiteral("バンドの追加"));
+}
+
+void ReportDesigner::deleteBand(int band)
+{
+    if (band < 0 || band >= static_cast<int>(m_layout.bands.size())) return;
+    const ReportLayout before = m_layout;
+    m_layout.bands.erase(m_layout.bands.begin() + band);
+    Canvas->select({});
+    Canvas->layoutReplaced();
+    change(before, QStringLiteral("バンドの削除"));
 }
 
 void ReportDesigner::deleteSelection()

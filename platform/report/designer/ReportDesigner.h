@@ -50,6 +50,7 @@ public:
     bool saveTo(const QString& path);
     void addObject(ReportObject::Kind kind);
     void addBand(Band::Kind kind);
+    void deleteBand(int band);
     void deleteSelection();
     enum class Align { Left, Top, Width, Height };
     void alignSelection(Align align);
@@ -69,6 +70,7 @@ public:
     QToolButton* ButtonAddText = nullptr;
     QToolButton* ButtonAddPicture = nullptr;
     QToolButton* ButtonAddBand = nullptr;
+    QToolButton* ButtonDeleteBand = nullptr;
     QToolButton* ButtonDelete = nullptr;
     QToolButton* ButtonAlignLeft = nullptr;
     QToolButton* ButtonAlignTop = nullptr;
