@@ -251,12 +251,7 @@ ReportLayout LayoutFile::read(const QByteArray& xml)
     }
     if (r.hasError()) damaged(r.errorString());
     if (!pageRead) damaged(QStringLiteral("<Page> がありません"));
-    const QSizeF size = layout.page.size();
-    const QMarginsF& m = layout.page.margins;
-    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 || m.left() + m.right() >= size.width()
-        || m.top() + m.bottom() >= size.height()) {
-        damaged(QStringLiteral("余白"));
-    }
+    if (!layout.page.leavesRoom(0)) damaged(QStringLiteral("余白"));
     return layout;
 }
 

@@ -8,6 +8,14 @@ QSizeF PageSetup::size() const
     return orientation == QPageLayout::Portrait ? portrait : portrait.transposed();
 }
 
+bool PageSetup::leavesRoom(double room) const
+{
+    const QSizeF sheet = size();
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0
+           && sheet.width() - margins.left() - margins.right() > room
+           && sheet.height() - margins.top() - margins.bottom() > room;
+}
+
 const Band* ReportLayout::band(Band::Kind kind) const
 {
     for (const Band& b : bands) {

@@ -98,6 +98,8 @@ struct PageSetup {
 
     // The sheet as it lies, orientation applied.
     QSizeF size() const;
+    // Whether the margins leave at least `room` millimetres across and down.
+    bool leavesRoom(double room) const;
     bool operator==(const PageSetup&) const = default;
 };
 

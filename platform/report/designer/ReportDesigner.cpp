@@ -295,9 +295,7 @@ void ReportDesigner::pageSetup()
     PageSetupDialog dialog(m_layout.page, this);
     if (dialog.exec() != QDialog::Accepted) return;
     PageSetup page = dialog.pageSetup();
-    const QSizeF sheet = page.size();
-    if (page.margins.left() + page.margins.right() >= sheet.width() - 10
-        || page.margins.top() + page.margins.bottom() >= sheet.height() - 10) {
+    if (!page.leavesRoom(10)) {
         widgets::Dialogs::warning(QStringLiteral("余白が用紙に対して大きすぎます。"), this);
         return;
     }
