@@ -172,7 +172,12 @@ ReportDesigner::ReportDesigner(Setup setup, QWidget* parent)
     updateTitle();
 }
 
-ReportDesigner::~ReportDesigner() = default;
+ReportDesigner::~ReportDesigner()
+{
+    // The stack goes with the children, after this object has become a plain
+    // QWidget: it must not tell it that it is clean any more.
+    disconnect(UndoStack, nullptr, this, nullptr);
+}
 
 bool ReportDesigner::isModified() const
 {
