@@ -3,7 +3,7 @@
 namespace printing {
 
 using report::Band;
-using report::FontSpec;
+using report::FontStyle;
 using report::Frame;
 using report::ReportObject;
 
@@ -43,12 +43,12 @@ report::ReportLayout common(const QString& title, double masterHeight, double di
     l.page.paper = QPageSize::A4;
     l.page.orientation = QPageLayout::Portrait;
     l.page.margins = QMarginsF(20, 15, 20, 10);
-    l.page.font = FontSpec{kMincho, 11.25};
+    l.page.font = FontStyle{kMincho, 11.25};
 
     Band reportTitle{Band::Kind::ReportTitle, QStringLiteral("ReportTitle1"), 12, false, true, {}, {}};
     ReportObject memo1 = text(QStringLiteral("Memo1"), title, {29, 1, 112, 7});
     memo1.ownFont = true;
-    memo1.font = FontSpec{kMincho, 15.75, true};
+    memo1.font = FontStyle{kMincho, 15.75, true};
     reportTitle.objects.push_back(memo1);
 
     Band pageHeader{Band::Kind::PageHeader, QStringLiteral("PageHeader1"), 6, false, true, {}, {}};
@@ -60,7 +60,7 @@ report::ReportLayout common(const QString& title, double masterHeight, double di
                 QStringLiteral("frxDBDatasetDiary"), {}};
     ReportObject memo2 = text(QStringLiteral("Memo2"), QStringLiteral("[frxDBDatasetDiary.\"Date\"]"), {0, px(6), 40, 5});
     memo2.ownFont = true;
-    memo2.font = FontSpec{kMincho, 11.25, false, false, true};
+    memo2.font = FontStyle{kMincho, 11.25, false, false, true};
     master.objects.push_back(memo2);
     ReportObject memo3 = text(QStringLiteral("Memo3"), QStringLiteral("[frxDBDatasetDiary.\"Diary\"]"), {40, px(6), diaryWidth, 5});
     memo3.frame = Frame::all();

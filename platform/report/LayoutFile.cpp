@@ -61,9 +61,9 @@ private:
     QString m_element;
 };
 
-FontSpec readFont(const Attributes& a, const FontSpec& fallback)
+FontStyle readFont(const Attributes& a, const FontStyle& fallback)
 {
-    FontSpec f = fallback;
+    FontStyle f = fallback;
     f.family = a.text("font", fallback.family);
     f.pointSize = a.length("size", fallback.pointSize);
     if (f.pointSize <= 0 || f.pointSize > 500) damaged(QStringLiteral("size"));
@@ -73,7 +73,7 @@ FontSpec readFont(const Attributes& a, const FontSpec& fallback)
     return f;
 }
 
-void writeFont(QXmlStreamWriter& w, const FontSpec& f)
+void writeFont(QXmlStreamWriter& w, const FontStyle& f)
 {
     w.writeAttribute(QStringLiteral("font"), f.family);
     w.writeAttribute(QStringLiteral("size"), number(f.pointSize));
@@ -148,7 +148,7 @@ ReportObject readText(QXmlStreamReader& r, const Attributes& a)
     o.rect = readRect(a);
     o.frame = readFrame(a);
     o.ownFont = a.has("font") || a.has("size");
-    if (o.ownFont) o.font = readFont(a, FontSpec{});
+    if (o.ownFont) o.font = readFont(a, FontStyle{});
     const QString align = a.text("align", QStringLiteral("left"));
     if (align == QLatin1String("right")) o.alignment = Qt::AlignRight | Qt::AlignTop;
     else if (align == QLatin1String("center")) o.alignment = Qt::AlignHCenter | Qt::AlignTop;

@@ -13,7 +13,7 @@ namespace report {
 // are in millimetres from the sheet's top-left corner.
 struct PreparedText {
     QRectF rect;
-    FontSpec font;
+    FontStyle font;
     Qt::Alignment alignment;
     double gapX = 0;
     double gapY = 0;

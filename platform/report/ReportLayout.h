@@ -29,14 +29,14 @@ struct Frame {
 
 // A font as a layout stores it: the face name the user chose (the program's
 // substitutes map Windows faces to those installed) and its size.
-struct FontSpec {
+struct FontStyle {
     QString family;
     double pointSize = 10;
     bool bold = false;
     bool italic = false;
     bool underline = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 struct ReportObject {
@@ -50,7 +50,7 @@ struct ReportObject {
     // Text objects. `text` may hold expressions: [dataset."Field"], [Date], [Page], [TotalPages].
     QString text;
     // Empty family: the page's font.
-    FontSpec font;
+    FontStyle font;
     bool ownFont = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     // Space between the frame and the text, across and down, and between lines.
@@ -94,7 +94,7 @@ struct PageSetup {
     QPageSize::PageSizeId paper = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10};
-    FontSpec font{QStringLiteral("Arial"), 9.75};
+    FontStyle font{QStringLiteral("Arial"), 9.75};
 
     // The sheet as it lies, orientation applied.
     QSizeF size() const;

@@ -90,7 +90,7 @@ ReportPreparer::Made ReportPreparer::make(const Band& band)
             made.pictures.push_back(std::move(p));
             continue;
         }
-        const FontSpec font = object.ownFont ? object.font : m_layout.page.font;
+        const FontStyle font = object.ownFont ? object.font : m_layout.page.font;
         const QString text = TextExpression::expand(object.text, object.displayFormat, m_context);
         QStringList lines;
         if (object.autoWidth) {

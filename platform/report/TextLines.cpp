@@ -10,24 +10,24 @@
 
 namespace report {
 
-QFont TextLines::font(const FontSpec& spec)
+QFont TextLines::font(const FontStyle& style)
 {
     // The stored Windows faces map to installed ones wherever a report is made.
     static std::once_flag substitutes;
     std::call_once(substitutes, [] { fonts::installFontSubstitutes(); });
-    QFont f(spec.family);
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.pointSize * kDpi / 72.0))));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(style.family);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(style.pointSize * kDpi / 72.0))));
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setUnderline(style.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     return f;
 }
 
-TextLines::Metrics TextLines::metrics(const FontSpec& spec)
+TextLines::Metrics TextLines::metrics(const FontStyle& style)
 {
-    const QFont f = font(spec);
+    const QFont f = font(style);
     const QFontMetricsF fm(f);
     // The CJK faces carry tall ascents and descents for marks few lines use:
     // lines set by them would not fit the rows layouts are drawn with (a 11 pt
@@ -39,11 +39,11 @@ TextLines::Metrics TextLines::metrics(const FontSpec& spec)
     return {height / kDotsPerMm, ascent / kDotsPerMm};
 }
 
-QStringList TextLines::lines(const QString& text, const FontSpec& spec, double width)
+QStringList TextLines::lines(const QString& text, const FontStyle& style, double width)
 {
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QFont f = font(spec);
+    const QFont f = font(style);
     QStringList out;
     for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
         if (paragraph.isEmpty() || width <= 0) {
@@ -64,9 +64,9 @@ QStringList TextLines::lines(const QString& text, const FontSpec& spec, double w
     return out;
 }
 
-double TextLines::width(const QStringList& lines, const FontSpec& spec)
+double TextLines::width(const QStringList& lines, const FontStyle& style)
 {
-    const QFontMetricsF fm(font(spec));
+    const QFontMetricsF fm(font(style));
     double widest = 0;
     for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
     return widest / kDotsPerMm;

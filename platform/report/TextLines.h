@@ -16,7 +16,7 @@ public:
     static constexpr double kDotsPerMm = kDpi / 25.4;
 
     // The font at the reference resolution.
-    static QFont font(const FontSpec& spec);
+    static QFont font(const FontStyle& style);
 
     static constexpr double kLineHeight = 1.15;
     static constexpr double kEmAscent = 0.88;
@@ -25,13 +25,13 @@ public:
         double lineHeight = 0;  // mm
         double ascent = 0;      // mm
     };
-    static Metrics metrics(const FontSpec& spec);
+    static Metrics metrics(const FontStyle& style);
 
     // The text broken into lines no wider than `width` mm (at its line
     // breaks only when `width` is 0 or less).
-    static QStringList lines(const QString& text, const FontSpec& spec, double width);
+    static QStringList lines(const QString& text, const FontStyle& style, double width);
     // The widest of the lines, in mm.
-    static double width(const QStringList& lines, const FontSpec& spec);
+    static double width(const QStringList& lines, const FontStyle& style);
 };
 
 }  // namespace report

@@ -8,7 +8,7 @@
 
 #include "data/DtmDabrena.h"
 #include "platform/report/designer/DesignerCanvas.h"
-#include "platform/report/designer/ObjectInspector.h"
+#include "platform/report/designer/PropertyPanel.h"
 #include "platform/report/designer/ReportDesigner.h"
 
 #include <QDoubleSpinBox>
@@ -73,8 +73,8 @@ private slots:
             QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at(canvas, start.center() + QPointF(10, 0)));
             QCOMPARE(canvas.selection(), (std::set<DesignerCanvas::Item>{kDiaryText}));
             QCOMPARE(designer.reportLayout().bands[2].objects[1].rect.left(), 50.0);
-            // The inspector shows where it is now.
-            QCOMPARE(designer.Inspector->SpinLeft->value(), 50.0);
+            // The property panel shows where it is now.
+            QCOMPARE(designer.Properties->SpinLeft->value(), 50.0);
             QTest::keyClick(&canvas, Qt::Key_Right);
             QTest::keyClick(&canvas, Qt::Key_Right);
             QTest::keyClick(&canvas, Qt::Key_Down, Qt::ShiftModifier);
@@ -104,14 +104,14 @@ private slots:
         inDesigner(f, [&](ReportDesigner& designer) {
             DesignerCanvas& canvas = *designer.Canvas;
             QTest::mouseClick(&canvas, Qt::LeftButton, {}, at(canvas, canvas.objectRect(kDiaryText).center()));
-            report::ObjectInspector& inspector = *designer.Inspector;
-            inspector.EditText->selectAll();
-            inspector.EditText->textCursor().removeSelectedText();
-            const auto weather = inspector.ListFields->findItems(QStringLiteral("[frxDBDatasetDiary.\"Weather\"]"), Qt::MatchExactly);
+            report::PropertyPanel& panel = *designer.Properties;
+            panel.EditText->selectAll();
+            panel.EditText->textCursor().removeSelectedText();
+            const auto weather = panel.ListFields->findItems(QStringLiteral("[frxDBDatasetDiary.\"Weather\"]"), Qt::MatchExactly);
             QCOMPARE(weather.size(), 1);
-            inspector.ListFields->setCurrentItem(weather.front());
-            QTest::mouseClick(inspector.ButtonInsertField, Qt::LeftButton);
-            QTest::mouseClick(inspector.ButtonApply, Qt::LeftButton);
+            panel.ListFields->setCurrentItem(weather.front());
+            QTest::mouseClick(panel.ButtonInsertField, Qt::LeftButton);
+            QTest::mouseClick(panel.ButtonApply, Qt::LeftButton);
             QCOMPARE(designer.reportLayout().bands[2].objects[1].text, QStringLiteral("[frxDBDatasetDiary.\"Weather\"]"));
             // The save dialog opens in the layout folder, made for it.
             f.dialogs.answerFile(saved);

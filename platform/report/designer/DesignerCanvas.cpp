@@ -193,10 +193,10 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
                 p.setPen(QColor(90, 90, 140));
                 p.drawText(r, Qt::AlignCenter, QStringLiteral("画像\n") + object.dataField);
             } else {
-                const FontSpec spec = object.ownFont ? object.font : page.font;
-                QFont f = TextLines::font(spec);
+                const FontStyle style = object.ownFont ? object.font : page.font;
+                QFont f = TextLines::font(style);
                 // The font at this scale: its reference size is 720 dpi.
-                f.setPixelSize(std::max(1, static_cast<int>(spec.pointSize / 72.0 * 25.4 * s)));
+                f.setPixelSize(std::max(1, static_cast<int>(style.pointSize / 72.0 * 25.4 * s)));
                 p.setFont(f);
                 p.setPen(Qt::black);
                 const Qt::Alignment across = object.alignment & (Qt::AlignRight | Qt::AlignHCenter);

@@ -39,7 +39,7 @@ public:
 
     const std::set<Item>& selection() const { return m_selection; }
     void select(const std::set<Item>& items);
-    // The layout changed under the canvas (undo, the inspector): drop choices that went.
+    // The layout changed under the canvas (undo, the property panel): drop choices that went.
     void layoutReplaced();
 
     // Where a band's area and an object lie on the canvas, in millimetres from the sheet's corner.

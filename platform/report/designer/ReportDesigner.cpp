@@ -3,7 +3,7 @@
 #include "platform/report/LayoutFile.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/designer/DesignerCanvas.h"
-#include "platform/report/designer/ObjectInspector.h"
+#include "platform/report/designer/PropertyPanel.h"
 #include "platform/report/preview/PageSetupDialog.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/widgets/Dialogs.h"
@@ -109,14 +109,14 @@ ReportDesigner::ReportDesigner(Setup setup, QWidget* parent)
     ScrollCanvas->setObjectName(QStringLiteral("ScrollCanvas"));
     Canvas = new DesignerCanvas(ScrollCanvas);
     ScrollCanvas->setWidget(Canvas);
-    Inspector = new ObjectInspector(m_setup.fields, split);
+    Properties = new PropertyPanel(m_setup.fields, split);
     split->addWidget(ScrollCanvas);
-    split->addWidget(Inspector);
+    split->addWidget(Properties);
     split->setStretchFactor(0, 1);
 
     Canvas->setLayout(&m_layout);
     Canvas->changed = [this](const ReportLayout& before, const QString& what) { change(before, what); };
-    Inspector->applied = [this](const ReportObject& object) {
+    Properties->applied = [this](const ReportObject& object) {
         if (Canvas->selection().size() != 1) return;
         const DesignerCanvas::Item item = *Canvas->selection().begin();
         const ReportLayout before = m_layout;
@@ -207,7 +207,7 @@ void ReportDesigner::selectionShown()
 {
     const auto& selection = Canvas->selection();
     const bool one = selection.size() == 1;
-    Inspector->showObject(one ? &m_layout.bands[static_cast<size_t>(selection.begin()->band)]
+    Properties->showObject(one ? &m_layout.bands[static_cast<size_t>(selection.begin()->band)]
                                      .objects[static_cast<size_t>(selection.begin()->object)]
                               : nullptr);
     ButtonDelete->setEnabled(!selection.empty());
@@ -307,7 +307,7 @@ void ReportDesigner::pageSetup()
     QFont current(m_layout.page.font.family);
     current.setPointSizeF(m_layout.page.font.pointSize);
     if (const std::optional<QFont> chosen = widgets::Dialogs::chooseFont(current, this)) {
-        page.font = FontSpec{chosen->family(), chosen->pointSizeF() > 0 ? chosen->pointSizeF() : page.font.pointSize,
+        page.font = FontStyle{chosen->family(), chosen->pointSizeF() > 0 ? chosen->pointSizeF() : page.font.pointSize,
                              chosen->bold(), chosen->italic(), chosen->underline()};
     }
     const ReportLayout before = m_layout;

@@ -15,10 +15,10 @@ class QUndoStack;
 namespace report {
 
 class DesignerCanvas;
-class ObjectInspector;
+class PropertyPanel;
 
 // The modal layout designer: the layout drawn to scale, objects chosen, moved
-// and sized by mouse and keys, their properties in the inspector, texts and
+// and sized by mouse and keys, their properties in the property panel, texts and
 // pictures and bands added and deleted, undo and redo, page settings, a
 // preview, and layout files opened and saved (the file is replaced only once
 // the new one is written whole). It saves nothing by itself.
@@ -29,7 +29,7 @@ public:
         ReportLayout layout;
         // Where the file dialogs open; made when missing.
         QString folder;
-        // What a text may name, offered by the inspector.
+        // What a text may name, offered by the panel.
         QStringList fields;
         // Makes pages of a layout for the preview; none: no preview.
         std::function<PreparedReport(const ReportLayout&)> preview;
@@ -58,7 +58,7 @@ public:
     void showPreview();
 
     DesignerCanvas* Canvas = nullptr;
-    ObjectInspector* Inspector = nullptr;
+    PropertyPanel* Properties = nullptr;
     QUndoStack* UndoStack = nullptr;
     QScrollArea* ScrollCanvas = nullptr;
     QToolButton* ButtonNew = nullptr;

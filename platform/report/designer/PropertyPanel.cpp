@@ -1,4 +1,4 @@
-#include "platform/report/designer/ObjectInspector.h"
+#include "platform/report/designer/PropertyPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,9 +38,9 @@ const std::pair<Qt::PenStyle, const char16_t*> kStyles[] = {
 
 }  // namespace
 
-ObjectInspector::ObjectInspector(const QStringList& fields, QWidget* parent) : QWidget(parent)
+PropertyPanel::PropertyPanel(const QStringList& fields, QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ObjectInspector"));
+    setObjectName(QStringLiteral("PropertyPanel"));
     auto* layout = new QVBoxLayout(this);
     LabelKind = named(new QLabel(this), "LabelKind");
     layout->addWidget(LabelKind);
@@ -137,7 +137,7 @@ ObjectInspector::ObjectInspector(const QStringList& fields, QWidget* parent) : Q
     showObject(nullptr);
 }
 
-void ObjectInspector::showObject(const ReportObject* object)
+void PropertyPanel::showObject(const ReportObject* object)
 {
     setEnabled(object != nullptr);
     m_object = object ? *object : ReportObject{};
@@ -171,7 +171,7 @@ void ObjectInspector::showObject(const ReportObject* object)
     CheckCentrePicture->setChecked(o.centrePicture);
 }
 
-ReportObject ObjectInspector::edited() const
+ReportObject PropertyPanel::edited() const
 {
     ReportObject o = m_object;
     o.name = EditName->text();
@@ -186,7 +186,7 @@ ReportObject ObjectInspector::edited() const
     if (o.kind == ReportObject::Kind::Text) {
         o.text = EditText->toPlainText();
         o.ownFont = CheckOwnFont->isChecked();
-        o.font = FontSpec{EditFont->text(), SpinFontSize->value(), CheckBold->isChecked(), CheckItalic->isChecked(),
+        o.font = FontStyle{EditFont->text(), SpinFontSize->value(), CheckBold->isChecked(), CheckItalic->isChecked(),
                           CheckUnderline->isChecked()};
         o.alignment = static_cast<Qt::Alignment>(ComboAlign->currentData().toInt()) | Qt::AlignTop;
         o.displayFormat = EditFormat->text();

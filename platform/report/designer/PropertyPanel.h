@@ -18,13 +18,13 @@ class QPushButton;
 namespace report {
 
 // The chosen object's properties; "適用" hands the edited object back.
-class ObjectInspector : public QWidget {
+class PropertyPanel : public QWidget {
     Q_OBJECT
 public:
     // `fields`: what a text may name, such as [frxDBDatasetDiary."Date"], offered for insertion.
-    explicit ObjectInspector(const QStringList& fields, QWidget* parent = nullptr);
+    explicit PropertyPanel(const QStringList& fields, QWidget* parent = nullptr);
 
-    // Shows an object; none shows an empty, disabled inspector.
+    // Shows an object; none shows an empty, disabled panel.
     void showObject(const ReportObject* object);
     ReportObject edited() const;
 
