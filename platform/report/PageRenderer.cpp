@@ -35,7 +35,7 @@ void drawText(QPainter& painter, const PreparedText& text)
     const QRectF box = dots(text.rect);
     const QFont font = TextLines::font(text.font);
     const QFontMetricsF fm(font);
-    const TextLines::Metrics metrics = TextLines::metrics(text.font);
+    const TextLines::Metrics metrics = TextLines::metrics(font);
     painter.save();
     painter.setClipRect(box.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
     painter.setFont(font);

@@ -27,7 +27,11 @@ QFont TextLines::font(const FontStyle& style)
 
 TextLines::Metrics TextLines::metrics(const FontStyle& style)
 {
-    const QFont f = font(style);
+    return metrics(font(style));
+}
+
+TextLines::Metrics TextLines::metrics(const QFont& f)
+{
     const QFontMetricsF fm(f);
     // The CJK faces carry tall ascents and descents for marks few lines use:
     // lines set by them would not fit the rows layouts are drawn with (a 11 pt

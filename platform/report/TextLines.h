@@ -26,6 +26,8 @@ public:
         double ascent = 0;      // mm
     };
     static Metrics metrics(const FontStyle& style);
+    // The same for a font made by font().
+    static Metrics metrics(const QFont& font);
 
     // The text broken into lines no wider than `width` mm (at its line
     // breaks only when `width` is 0 or less).
