@@ -74,7 +74,8 @@ private:
     QString m_title;
     std::function<PreparedReport(const PageSetup&)> m_prepareOn;
     int m_page = 0;
-    Fit m_fit = Fit::WholePage;
+    // The pages open at their real size; "ページ全体" and "ページ幅" fit them to the window.
+    Fit m_fit = Fit::None;
     // Where the last find stopped: page and text.
     int m_foundPage = -1;
     int m_foundText = -1;
