@@ -1,13 +1,13 @@
 #include "cashbook/TekiHistFile.h"
 
 #include "platform/settings/PrivatePaths.h"
+#include "platform/text/ShiftJis.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
-#include <cerrno>
-#include <iconv.h>
+#include <optional>
 
 namespace cashbook {
 
@@ -16,59 +16,11 @@ QString TekiHistFile::pathIn(const QString& tableDir)
     return tableDir + QLatin1Char('/') + kFileName;
 }
 
-QString TekiHistFile::decode(const QByteArray& bytes)
-{
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
-    QByteArray out;
-    QByteArray input = bytes;
-    char* in = input.data();
-    size_t inLeft = static_cast<size_t>(input.size());
-    char buffer[1024];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // A byte that starts no Shift_JIS character (or a cut-off one).
-            out.append("\xEF\xBF\xBD");
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(cd);
-    return QString::fromUtf8(out);
-}
-
-std::optional<QByteArray> TekiHistFile::encode(const QString& text)
-{
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    QByteArray input = text.toUtf8();
-    char* in = input.data();
-    size_t inLeft = static_cast<size_t>(input.size());
-    QByteArray out;
-    char buffer[1024];
-    bool ok = true;
-    while (inLeft > 0 && ok) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) ok = false;
-    }
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
-    return out;
-}
-
 bool TekiHistFile::write(const QString& path, const QStringList& entries, QString* error)
 {
     QByteArray content;
     for (const QString& entry : entries) {
-        const std::optional<QByteArray> bytes = encode(entry);
+        const std::optional<QByteArray> bytes = platform::ShiftJis::encode(entry);
         if (!bytes) {
             if (error) {
                 *error = QStringLiteral("「%1」には摘要リストのファイルに書けない文字があります。\r\n"
@@ -110,7 +62,7 @@ QStringList TekiHistFile::read(const QString& path, QString* error)
         }
         if (c == '\n') {
             if (line.endsWith('\r')) line.chop(1);
-            lines << decode(line);
+            lines << platform::ShiftJis::decode(line);
             line.clear();
         } else {
             line.append(c);
@@ -120,7 +72,7 @@ QStringList TekiHistFile::read(const QString& path, QString* error)
         *error = QStringLiteral("%1 を読み込めません。\r\n%2").arg(QDir::toNativeSeparators(path), file.errorString());
     }
     // A last line without a line end counts; nothing after the last line end does.
-    if (!line.isEmpty()) lines << decode(line.endsWith('\r') ? line.chopped(1) : line);
+    if (!line.isEmpty()) lines << platform::ShiftJis::decode(line.endsWith('\r') ? line.chopped(1) : line);
     return lines;
 }
 

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace cashbook {
 
 // The description history file TekiHist.items in the data folder: one entry
@@ -29,11 +27,6 @@ public:
     // character Shift_JIS cannot hold is not written at all: false, with the
     // reason naming the entry in `error`, and the old file untouched.
     static bool write(const QString& path, const QStringList& entries, QString* error = nullptr);
-
-    // Code page 932 to Unicode, through iconv.
-    static QString decode(const QByteArray& bytes);
-    // Unicode to code page 932; empty when a character has no Shift_JIS form.
-    static std::optional<QByteArray> encode(const QString& text);
 };
 
 }  // namespace cashbook

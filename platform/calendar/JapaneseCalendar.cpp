@@ -1,5 +1,7 @@
 #include "platform/calendar/JapaneseCalendar.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -144,20 +146,65 @@ QString JapaneseCalendar::holidayName(const QDate& date)
     return {};
 }
 
+namespace {
+
+struct Era {
+    QDate start;
+    const char* name;
+    char letter;
+};
+
+// Newest first.
+const Era kEras[] = {
+    {QDate(2019, 5, 1), "令和", 'R'}, {QDate(1989, 1, 8), "平成", 'H'}, {QDate(1926, 12, 25), "昭和", 'S'},
+    {QDate(1912, 7, 30), "大正", 'T'},  {QDate(1868, 10, 23), "明治", 'M'},
+};
+
+}  // namespace
+
 QString JapaneseCalendar::eraYear(const QDate& date)
 {
-    static const struct {
-        QDate start;
-        const char* name;
-    } eras[] = {
-        {QDate(2019, 5, 1), "令和"}, {QDate(1989, 1, 8), "平成"}, {QDate(1926, 12, 25), "昭和"},
-        {QDate(1912, 7, 30), "大正"}, {QDate(1868, 10, 23), "明治"},
-    };
-    for (const auto& era : eras) {
+    for (const Era& era : kEras) {
         if (date >= era.start) {
             const int n = date.year() - era.start.year() + 1;
             return QString::fromUtf8(era.name) + (n == 1 ? QStringLiteral("元") : QString::number(n)) + QStringLiteral("年");
         }
+    }
+    return {};
+}
+
+QDate JapaneseCalendar::parseDate(const QString& text)
+{
+    // Full-width digits and signs, and the era ligatures such as "㋿", to their plain forms.
+    QString s = text.normalized(QString::NormalizationForm_KC).trimmed();
+    static const QRegularExpression time(QStringLiteral("\\s+\\d{1,2}:\\d{2}(:\\d{2})?$"));
+    s.remove(time);
+    s.remove(QLatin1Char(' '));
+    static const QRegularExpression western(QStringLiteral("^(\\d{4})([/.\\-]|年)(\\d{1,2})([/.\\-]|月)(\\d{1,2})日?$"));
+    static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    static const QRegularExpression japanese(
+        QStringLiteral("^(令和|平成|昭和|大正|明治|[RHSTMrhstm])(\\d{1,2}|元)([/.\\-]|年)(\\d{1,2})([/.\\-]|月)(\\d{1,2})日?$"));
+    if (const QRegularExpressionMatch m = western.match(s); m.hasMatch()) {
+        // The separators pair up: "2026/12/13", "2026年12月13日", not "2026/12月13".
+        const bool kanji = m.captured(2) == QStringLiteral("年");
+        if (kanji != (m.captured(4) == QStringLiteral("月")) || (!kanji && m.captured(2) != m.captured(4))) return {};
+        return QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(5).toInt());
+    }
+    if (const QRegularExpressionMatch m = compact.match(s); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QRegularExpressionMatch m = japanese.match(s);
+    if (!m.hasMatch()) return {};
+    const bool kanji = m.captured(3) == QStringLiteral("年");
+    if (kanji != (m.captured(5) == QStringLiteral("月")) || (!kanji && m.captured(3) != m.captured(5))) return {};
+    const QString eraName = m.captured(1);
+    for (const Era& era : kEras) {
+        if (eraName != QString::fromUtf8(era.name) && eraName.toUpper() != QLatin1Char(era.letter)) continue;
+        const int n = m.captured(2) == QStringLiteral("元") ? 1 : m.captured(2).toInt();
+        if (n < 1) return {};
+        const QDate date(era.start.year() + n - 1, m.captured(4).toInt(), m.captured(6).toInt());
+        // A day before the era began is no day of it; one after its end is
+        // kept, as some programs went on counting the old era for a while.
+        return date.isValid() && date >= era.start ? date : QDate();
     }
     return {};
 }

@@ -36,6 +36,12 @@ public:
     // The era year of a month, both when an era begins within it: "平成31年",
     // "昭和64年・平成元年".
     static QString eraYearOfMonth(int year, int month);
+
+    // A date as banks and spreadsheets write it: "2026/12/13", "2026-12-13",
+    // "2026.12.13", "20261213", "2026年12月13日", "R8.12.13", "令和8年12月13日",
+    // "令和元年5月1日", in full-width digits too, a time after it ignored.
+    // Invalid when the text is none of these or names no real day.
+    static QDate parseDate(const QString& text);
 };
 
 }  // namespace platform

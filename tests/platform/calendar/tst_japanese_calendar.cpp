@@ -148,6 +148,41 @@ private slots:
         QCOMPARE(JapaneseCalendar::eraYearOfMonth(1989, 1), QStringLiteral("昭和64年・平成元年"));
         QCOMPARE(JapaneseCalendar::eraYearOfMonth(2026, 12), QStringLiteral("令和8年"));
     }
+
+    void datesAsBanksWriteThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        const QDate d(2026, 12, 13);
+        QTest::newRow("slashes") << "2026/12/13" << d;
+        QTest::newRow("hyphens") << "2026-12-13" << d;
+        QTest::newRow("dots") << "2026.12.13" << d;
+        QTest::newRow("no leading zeros") << "2026/1/5" << QDate(2026, 1, 5);
+        QTest::newRow("eight digits") << "20261213" << d;
+        QTest::newRow("kanji") << "2026年12月13日" << d;
+        QTest::newRow("full-width") << "２０２６／１２／１３" << d;
+        QTest::newRow("with a time") << "2026/12/13 09:41" << d;
+        QTest::newRow("era letter") << "R8.12.13" << d;
+        QTest::newRow("era letter, zero-padded") << "R08/12/13" << d;
+        QTest::newRow("era letter, lower case") << "r8.12.13" << d;
+        QTest::newRow("era name") << "令和8年12月13日" << d;
+        QTest::newRow("era ligature") << "㋿8年12月13日" << d;
+        QTest::newRow("first year") << "令和元年5月1日" << QDate(2019, 5, 1);
+        QTest::newRow("last day of Heisei") << "H31.4.30" << QDate(2019, 4, 30);
+        QTest::newRow("Showa") << "S64.1.7" << QDate(1989, 1, 7);
+        QTest::newRow("before its era began") << "R1.4.30" << QDate();
+        QTest::newRow("no such day") << "2026/2/30" << QDate();
+        QTest::newRow("mixed separators") << "2026/12-13" << QDate();
+        QTest::newRow("two-digit year") << "26/12/13" << QDate();
+        QTest::newRow("words") << "取引日" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void datesAsBanksWriteThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(platform::JapaneseCalendar::parseDate(text), date);
+    }
 };
 
 QTEST_MAIN(TestJapaneseCalendar)
