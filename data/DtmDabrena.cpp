@@ -224,6 +224,13 @@ void TDtmDabrena::IBTableDiaryBeforeScroll(db::Table&)
     IBTableDiary->refresh();
 }
 
+void TDtmDabrena::RereadAfterWrite()
+{
+    IBTableDiary->refresh();
+    IBTableKinsen->refresh();
+    IBTableKinsenItiran->refresh();
+}
+
 void TDtmDabrena::IBTableKinsenAfterScroll(db::Table&)
 {
     // The cash list's line, not the day's: the cash list was last left there.

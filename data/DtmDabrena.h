@@ -70,6 +70,10 @@ public:
     // and drops what still cannot be stored.
     void PostOrDropPending();
 
+    // Reads the diary and both cash tables again after lines and days were
+    // written past them, staying on the day and line they were on.
+    void RereadAfterWrite();
+
     // The book a start with `folderArgument` opens, before anything is opened.
     static QString bookFor(const QString& folderArgument);
     // The file the connection opens: TableDir + "/DABRENA.FDB".

@@ -3,6 +3,9 @@
 #include "diary/LookBackPanel.h"
 #include "ui/main/DraftKeeper.h"
 #include "ui/main/FormBackup.h"
+#include "ui/summary/FormSummary.h"
+#include "cashbook/FormCashExport.h"
+#include "cashbook/FormCashImport.h"
 #include "diary/FormGazouSize.h"
 #include "diary/NearestDay.h"
 #include "diary/PictureLoad.h"
@@ -45,6 +48,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -110,6 +114,12 @@ void TFormDabrena::bindHandlers()
                                           .arg(static_cast<double>(bytes) / (1024.0 * 1024.0), 0, 'f', 1),
                                       this);
     });
+    connect(NCsvExport, &QAction::triggered, this, &TFormDabrena::NCsvExportClick);
+    connect(NCsvImport, &QAction::triggered, this, &TFormDabrena::NCsvImportClick);
+    connect(NCsvUndo, &QAction::triggered, this, &TFormDabrena::NCsvUndoClick);
+    for (QAction* a : {NSummaryMonths, NSummaryYears}) {
+        connect(a, &QAction::triggered, this, [this, a] { NSummaryClick(a); });
+    }
     connect(fFont, &QAction::triggered, this, &TFormDabrena::fFontClick);
     connect(NHighSpeed, &QAction::triggered, this, &TFormDabrena::NHighSpeedClick);
     connect(hShowHelp, &QAction::triggered, this, &TFormDabrena::hShowHelpClick);
@@ -563,6 +573,82 @@ void TFormDabrena::applyWeekStart()
 void TFormDabrena::tCloseClick()
 {
     close();
+}
+
+bool TFormDabrena::storePending()
+{
+    try {
+        m_dm.PostPending();
+        return true;
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+        return false;
+    }
+}
+
+void TFormDabrena::NSummaryClick(QObject* sender)
+{
+    if (!storePending()) return;
+    // The year of the day the window is on.
+    TFormSummary form(m_dm.IBDatabaseDabrena, sender == NSummaryYears ? TFormSummary::View::Years : TFormSummary::View::Months,
+                      data::DiaryDate.isValid() ? data::DiaryDate.year() : platform::Clock::today().year(), this);
+    form.exec();
+}
+
+void TFormDabrena::NCsvExportClick()
+{
+    if (!storePending()) return;
+    cashbook::TFormCashExport form(m_dm.IBDatabaseDabrena, this);
+    form.exec();
+}
+
+void TFormDabrena::NCsvImportClick()
+{
+    widgets::FileRequest request;
+    request.caption = QStringLiteral("金銭をCSVから読み込む");
+    request.directory = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    request.filter = QStringLiteral("CSVファイル (*.csv *.txt);;すべてのファイル (*)");
+    const QString path = widgets::Dialogs::openFileName(request, this);
+    if (path.isEmpty()) return;
+    std::vector<platform::Csv::Record> records;
+    platform::Csv::Encoding encoding{};
+    QString error;
+    if (!cashbook::CashCsvImport::readFile(path, records, &error, &encoding)) {
+        widgets::Dialogs::error(error, this);
+        return;
+    }
+    if (!storePending()) return;
+    cashbook::TFormCashImport form(m_dm.IBDatabaseDabrena, path, std::move(records), encoding, this);
+    if (form.exec() != QDialog::Accepted) return;
+    m_lastImport = form.stored();
+    NCsvUndo->setEnabled(true);
+    m_dm.RereadAfterWrite();
+    widgets::Dialogs::information(QStringLiteral("%1行を読み込みました。").arg(m_lastImport->rows.size())
+                                      + (m_lastImport->madeDays.empty()
+                                             ? QString()
+                                             : QStringLiteral("\r\n日記のなかった%1日の日記を作りました。").arg(m_lastImport->madeDays.size())),
+                                  this);
+}
+
+void TFormDabrena::NCsvUndoClick()
+{
+    if (!m_lastImport) return;
+    if (!widgets::Dialogs::confirm(QStringLiteral("最後に読み込んだ%1行を取り消しますか？").arg(m_lastImport->rows.size()), this))
+        return;
+    if (!storePending()) return;
+    cashbook::CashCsvImport::Undone undone;
+    try {
+        undone = cashbook::CashCsvImport::undo(m_dm.IBDatabaseDabrena, *m_lastImport, data::DiaryDate);
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+        return;
+    }
+    m_lastImport.reset();
+    NCsvUndo->setEnabled(false);
+    m_dm.RereadAfterWrite();
+    QString text = QStringLiteral("%1行を取り消しました。").arg(undone.removed);
+    if (undone.kept > 0) text += QStringLiteral("\r\n読み込んだ後に変更された%1行は残しました。").arg(undone.kept);
+    widgets::Dialogs::information(text, this);
 }
 
 void TFormDabrena::NBackupClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/RegMng/FontData.h"
+#include "cashbook/CashCsvImport.h"
 #include "diary/BookSearch.h"
 #include "platform/widgets/DBNavigator.h"
 
@@ -109,6 +110,12 @@ public:
     void NMondayFirstClick();
     // A copy of the book as stored now, made while the user goes on working.
     void NBackupClick();
+    // The household accounts: the summary window in its month or year view,
+    // and the cash lines to and from CSV files with the undo of the last import.
+    void NSummaryClick(QObject* sender);
+    void NCsvExportClick();
+    void NCsvImportClick();
+    void NCsvUndoClick();
 
     // A session logout or Ctrl+C: stores what can be stored, drops what
     // cannot, writes the settings and closes without asking anything.
@@ -193,6 +200,11 @@ public:
     QAction* nNikkiKinsenGazouInsatu = nullptr;
     QAction* NPrintDesign = nullptr;
     QAction* NBackup = nullptr;
+    QAction* NCsvExport = nullptr;
+    QAction* NCsvImport = nullptr;
+    QAction* NCsvUndo = nullptr;
+    QAction* NSummaryMonths = nullptr;
+    QAction* NSummaryYears = nullptr;
     QAction* tClose = nullptr;
     QAction* fFont = nullptr;
     QAction* NKamokuSettei = nullptr;
@@ -237,6 +249,11 @@ private:
     std::optional<QSize> m_restoredLookBack;
     // The report objects, made at the first print.
     std::unique_ptr<printing::DiaryReports> m_reports;
+    // What the last CSV import stored, until it is taken back or the next import.
+    std::optional<cashbook::CashCsvImport::Stored> m_lastImport;
+    // Stores what is being typed before a feature reads the book; false after
+    // showing why it could not be stored.
+    bool storePending();
 };
 
 }  // namespace ui

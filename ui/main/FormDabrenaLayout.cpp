@@ -445,6 +445,12 @@ void TFormDabrena::buildMenus()
     nNikkiKinsenGazouInsatu =
         action(print, QStringLiteral("nNikkiKinsenGazouInsatu"), QStringLiteral("日記＋金銭＋画像を印刷する(&P)"));
     NPrintDesign = action(print, QStringLiteral("NPrintDesign"), QStringLiteral("印刷画面の設計(&A)"));
+    file->addSeparator();
+    NCsvExport = action(file, QStringLiteral("NCsvExport"), QStringLiteral("金銭をCSVに書き出す(&E)..."));
+    NCsvImport = action(file, QStringLiteral("NCsvImport"), QStringLiteral("金銭をCSVから読み込む(&I)..."));
+    NCsvUndo = action(file, QStringLiteral("NCsvUndo"), QStringLiteral("取り込みを取り消す(&U)"));
+    NCsvUndo->setEnabled(false);
+    file->addSeparator();
     NBackup = action(file, QStringLiteral("NBackup"), QStringLiteral("バックアップ(&B)"));
     tClose = action(file, QStringLiteral("tClose"), QStringLiteral("閉じる(&X)"));
     tClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -460,6 +466,11 @@ void TFormDabrena::buildMenus()
     NHighSpeed->setCheckable(true);
     NMondayFirst = action(setup, QStringLiteral("NMondayFirst"), QStringLiteral("週の始まりを月曜日にする(&W)"));
     NMondayFirst->setCheckable(true);
+
+    QMenu* summary = menuBar()->addMenu(QStringLiteral("集計(&S)"));
+    summary->setObjectName(QStringLiteral("MenuSummary"));
+    NSummaryMonths = action(summary, QStringLiteral("NSummaryMonths"), QStringLiteral("月別の集計(&M)..."));
+    NSummaryYears = action(summary, QStringLiteral("NSummaryYears"), QStringLiteral("年別の集計(&Y)..."));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("MenuHelp"));

@@ -1,0 +1,272 @@
+// The household accounts through the main window's menus: the summary window
+// (table, charts, closing day, its CSV and print), the cash lines written to
+// CSV, a bank's file read in and the import taken back.
+
+#include "FormFixture.h"
+#include "PrintFixture.h"
+
+#include "cashbook/FormCashExport.h"
+#include "cashbook/FormCashImport.h"
+#include "cashbook/ImportLinesModel.h"
+#include "platform/db/Table.h"
+#include "platform/text/ShiftJis.h"
+#include "tests/support/WhenShown.h"
+#include "ui/summary/FormSummary.h"
+
+#include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+
+using testsupport::Fixture;
+using testsupport::whenShown;
+
+namespace {
+
+QString line(const char* date, const char* code, const char* description, const char* in, const char* out)
+{
+    return QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN) VALUES ('%1', '%2', '%3', %4, %5)")
+        .arg(QLatin1String(date), QLatin1String(code), QString::fromUtf8(description), QLatin1String(in), QLatin1String(out));
+}
+
+QStringList book()
+{
+    return {QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('100', '食費')"),
+            QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('200', '給与')"),
+            QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('300', '光熱費')"),
+            testsupport::insertDay("2026-12-10"),
+            line("2025-12-26", "100", "年末の買い物", "NULL", "900"),
+            line("2026-01-10", "100", "パン", "NULL", "1200"),
+            line("2026-01-26", "300", "電気代", "NULL", "8000"),
+            line("2026-02-25", "200", "給料", "250000", "NULL"),
+            line("2026-02-25", "999", "科目のない線", "NULL", "50"),
+            line("2026-12-10", "100", "ケーキ", "NULL", "3000")};
+}
+
+QString text(const QAbstractItemModel* model, int row, int column)
+{
+    return model->data(model->index(row, column)).toString();
+}
+
+QByteArray bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class TestHousehold : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSummaryShowsTheYearOfTheDayByMonthAndSubject()
+    {
+        Fixture f(book());
+        f.show();
+        f.pick(QDate(2026, 12, 10));
+        QString firstRow, febRow, totalRow, heading, bars, donut, afterClosing, febAfterClosing, donutOfFebruary;
+        QStringList years;
+        whenShown<ui::TFormSummary>([&](ui::TFormSummary& w) {
+            const QAbstractItemModel* m = w.TableSummary->model();
+            QCOMPARE(w.SpinYear->value(), 2026);
+            QStringList head;
+            for (int c = 0; c < m->columnCount(); ++c) head << m->headerData(c, Qt::Horizontal).toString();
+            heading = head.join(QLatin1Char('|'));
+            const auto row = [m](int r) {
+                QStringList cells;
+                for (int c = 0; c < m->columnCount(); ++c) cells << text(m, r, c);
+                return cells.join(QLatin1Char('|'));
+            };
+            firstRow = row(0);
+            febRow = row(1);
+            totalRow = row(12);
+            const auto* series = qobject_cast<QBarSeries*>(w.ChartBars->chart()->series().value(0));
+            QVERIFY(series);
+            bars = QStringLiteral("%1/%2/%3").arg(series->barSets().at(0)->at(1)).arg(series->barSets().at(1)->at(0)).arg(series->barSets().at(1)->at(11));
+            const auto* pie = qobject_cast<QPieSeries*>(w.ChartDonut->chart()->series().value(0));
+            QVERIFY(pie);
+            QStringList slices;
+            for (const QPieSlice* s : pie->slices()) slices << s->label();
+            donut = slices.join(QLatin1Char('|'));
+            // A click on February's row: the donut shows February's money out.
+            w.TableSummary->selectRow(1);
+            const auto* febPie = qobject_cast<QPieSeries*>(w.ChartDonut->chart()->series().value(0));
+            QVERIFY(febPie);
+            donutOfFebruary = febPie->slices().value(0) ? febPie->slices().value(0)->label() : QString();
+
+            // Closing on the 25th: the 26th of January counts in February,
+            // and last year's 26th of December in January.
+            w.ComboClosingDay->setCurrentIndex(w.ComboClosingDay->findData(25));
+            afterClosing = row(0);
+            febAfterClosing = row(1);
+
+            w.ComboView->setCurrentIndex(1);
+            for (int r = 0; r < m->rowCount(); ++r) years << text(m, r, 0);
+        });
+        f.form->NSummaryMonths->trigger();
+        QCOMPARE(heading, QStringLiteral("月|食費|給与|光熱費|科目なし|入金計|出金計|差引"));
+        QCOMPARE(firstRow, QStringLiteral("1月|1,200||8,000|||9,200|-9,200"));
+        QCOMPARE(febRow, QStringLiteral("2月||||50|250,000|50|249,950"));
+        QCOMPARE(totalRow, QStringLiteral("年計|4,200||8,000|50|250,000|12,250|237,750"));
+        QCOMPARE(bars, QStringLiteral("250000/9200/3000"));
+        QCOMPARE(donut, QStringLiteral("光熱費 65%|食費 34%|科目なし 0%"));
+        QCOMPARE(donutOfFebruary, QStringLiteral("科目なし 100%"));
+        QCOMPARE(afterClosing, QStringLiteral("1月|2,100|||||2,100|-2,100"));
+        QCOMPARE(febAfterClosing, QStringLiteral("2月|||8,000|50|250,000|8,050|241,950"));
+        // With the closing day of the 25th, last December's 26th belongs to this year.
+        QCOMPARE(years, QStringList({QStringLiteral("2026年"), QStringLiteral("合計")}));
+
+        // The closing day is kept for the next time.
+        int closing = -1;
+        years.clear();
+        whenShown<ui::TFormSummary>([&](ui::TFormSummary& w) {
+            closing = w.ComboClosingDay->currentData().toInt();
+            for (int r = 0; r < w.TableSummary->model()->rowCount(); ++r) years << text(w.TableSummary->model(), r, 0);
+        });
+        f.form->NSummaryYears->trigger();
+        QCOMPARE(closing, 25);
+        QCOMPARE(years, QStringList({QStringLiteral("2026年"), QStringLiteral("合計")}));
+    }
+
+    void theSummaryGoesToCsvAndToPaper()
+    {
+        Fixture f(book());
+        f.show();
+        f.pick(QDate(2026, 12, 10));
+        const QString csv = f.home.filePath(QStringLiteral("集計.csv"));
+        const QString pdf = f.home.filePath(QStringLiteral("集計.pdf"));
+        whenShown<ui::TFormSummary>([&](ui::TFormSummary& w) {
+            w.ComboFigure->setCurrentIndex(w.ComboFigure->findText(QStringLiteral("差引")));
+            f.dialogs.answerFile(csv);
+            QTest::mouseClick(w.ButtonExport, Qt::LeftButton);
+            whenShown<report::ReportPreview>([&](report::ReportPreview& preview) {
+                f.dialogs.answerFile(pdf);
+                QTest::mouseClick(preview.ButtonPdf, Qt::LeftButton);
+            });
+            QTest::mouseClick(w.ButtonPrint, Qt::LeftButton);
+        });
+        f.form->NSummaryMonths->trigger();
+        const QByteArray written = bytes(csv);
+        QVERIFY(written.startsWith("\xEF\xBB\xBF"));
+        const QStringList rows = QString::fromUtf8(written.mid(3)).split(QStringLiteral("\r\n"));
+        QVERIFY2(rows.first().startsWith(QStringLiteral("月,食費（差引）,給与（差引）,光熱費（差引）,科目なし（差引）,入金計,出金計,差引")),
+                 qPrintable(rows.first()));
+        QCOMPARE(rows.at(1), QStringLiteral("1月,-1200,0,-8000,0,0,9200,-9200"));
+        QCOMPARE(rows.at(13), QStringLiteral("年計,-4200,250000,-8000,-50,250000,12250,237750"));
+        const QString printed = testsupport::pdfText(pdf);
+        QVERIFY2(printed.contains(testsupport::kc(QStringLiteral("集計 2026年 月別（差引）"))), qPrintable(printed));
+        QVERIFY(printed.contains(QStringLiteral("250,000")));
+        QVERIFY(printed.contains(QStringLiteral("237,750")));
+        QVERIFY(printed.contains(testsupport::kc(QStringLiteral("光熱費"))));
+    }
+
+    void cashLinesGoToCsvInTheChosenEncoding()
+    {
+        Fixture f(book());
+        f.show();
+        const QString csv = f.home.filePath(QStringLiteral("金銭.csv"));
+        whenShown<cashbook::TFormCashExport>([&](cashbook::TFormCashExport& w) {
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.DateFrom->date(), QDate(2026, 1, 1));
+            QCOMPARE(w.DateTo->date(), QDate(2026, 12, 13));
+            w.DateFrom->setDate(QDate(2026, 2, 1));
+            QTest::mouseClick(w.RadioShiftJis, Qt::LeftButton, {}, QPoint(8, w.RadioShiftJis->height() / 2));
+            f.dialogs.answerFile(csv);
+            QTest::mouseClick(w.ButtonExport, Qt::LeftButton);
+        });
+        f.form->NCsvExport->trigger();
+        QCOMPARE(platform::ShiftJis::decode(bytes(csv)), QStringLiteral("年月日,コード,勘定科目,摘要,入金,出金,残高\r\n"
+                                                  "2026/02/25,200,給与,給料,250000,,\r\n"
+                                                  "2026/02/25,999,,科目のない線,,50,\r\n"
+                                                  "2026/12/10,100,食費,ケーキ,,3000,\r\n"));
+        QCOMPARE(f.dialogs.texts().last(), QStringLiteral("3行を書き出しました。\r\n") + csv);
+    }
+
+    void aBanksFileIsReadInAndTakenBack()
+    {
+        Fixture f(book());
+        f.show();
+        f.pick(QDate(2026, 12, 10));
+        const QString bank = f.home.filePath(QStringLiteral("bank.csv"));
+        write(bank, *platform::ShiftJis::encode(QStringLiteral("お取引日,摘要,お引出し,お預入れ,残高\r\n"
+                                                               "2026/12/08,ケーキ屋,\"3,000\",,100000\r\n"
+                                                               "2026/12/10,電気代,8200,,91800\r\n"
+                                                               "R8.12.14,\"給与, 12月分\",,\"250,000\",341800\r\n"
+                                                               "2026/12/15,壊れた金額,千円,,0\r\n")));
+        QStringList mapped, refused;
+        QString counts;
+        whenShown<cashbook::TFormCashImport>([&](cashbook::TFormCashImport& w) {
+            const cashbook::CsvMapping m = w.mapping();
+            mapped << QString::number(m.skipRows) << QString::number(m.dateColumn) << QString::number(m.descriptionColumn)
+                   << QString::number(m.inColumn) << QString::number(m.outColumn) << QString::number(m.amountColumn);
+            for (int i = 0; i < w.ListRefused->count(); ++i) refused << w.ListRefused->item(i)->text();
+            cashbook::ImportLinesModel* lines = w.linesModel();
+            // The cake of the 8th is the book's line of the 10th: left out.
+            QCOMPARE(lines->rowCount(), 3);
+            QCOMPARE(lines->data(lines->index(0, cashbook::ImportLinesModel::Chosen), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+            QCOMPARE(text(lines, 0, cashbook::ImportLinesModel::Status), QStringLiteral("既にあるようです"));
+            counts = w.LabelCounts->text();
+            w.ComboCode->setCurrentIndex(w.ComboCode->findData(QStringLiteral("300")));
+            // The salary gets a code of its own.
+            QVERIFY(lines->setData(lines->index(2, cashbook::ImportLinesModel::Code), QStringLiteral("200")));
+            w.EditMappingName->setText(QStringLiteral("みなと銀行"));
+            QTest::mouseClick(w.ButtonSaveMapping, Qt::LeftButton);
+            QTest::mouseClick(w.ButtonImport, Qt::LeftButton);
+        });
+        f.dialogs.answerFile(bank);
+        f.form->NCsvImport->trigger();
+        QCOMPARE(mapped, QStringList({"1", "0", "1", "3", "2", "-1"}));
+        QCOMPARE(refused, QStringList({QStringLiteral("5行目: 金額を読めません:「千円」")}));
+        QCOMPARE(counts, QStringLiteral("読み込む行: 2　既にあるような行: 1　読めない行: 1"));
+        QCOMPARE(f.dialogs.texts().last(), QStringLiteral("2行を読み込みました。\r\n日記のなかった1日の日記を作りました。"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '300' AND TEKIYOU = '電気代' AND SHUKKIN = 8200")), 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '200' AND TEKIYOU = '給与, 12月分' AND NYUUKIN = 250000")), 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-12-14'")), 1);
+        // The day shown has its imported line, without a step away and back.
+        QCOMPARE(f.dm->IBTableKinsen->recordCount(), 2);
+        QVERIFY(f.form->NCsvUndo->isEnabled());
+
+        // The kept mapping is offered for the next file.
+        QStringList offered;
+        whenShown<cashbook::TFormCashImport>([&](cashbook::TFormCashImport& w) {
+            for (int i = 0; i < w.ComboMapping->count(); ++i) offered << w.ComboMapping->itemText(i);
+            w.ComboMapping->setCurrentIndex(w.ComboMapping->findText(QStringLiteral("みなと銀行")));
+            QCOMPARE(w.mapping().code, QStringLiteral("300"));
+            QCOMPARE(w.linesModel()->chosenCount(), 0);  // all of them are in the book now
+        });
+        f.dialogs.answerFile(bank);
+        f.form->NCsvImport->trigger();
+        QVERIFY(offered.contains(QStringLiteral("みなと銀行")));
+        QVERIFY(f.form->NCsvUndo->isEnabled());
+
+        f.dialogs.answer(QMessageBox::Ok);
+        f.form->NCsvUndo->trigger();
+        QCOMPARE(f.dialogs.texts().last(), QStringLiteral("2行を取り消しました。"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 6);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-12-14'")), 0);
+        QCOMPARE(f.dm->IBTableKinsen->recordCount(), 1);
+        QVERIFY(!f.form->NCsvUndo->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestHousehold)
+#include "tst_household.moc"

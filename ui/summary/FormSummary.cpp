@@ -1,0 +1,334 @@
+#include "ui/summary/FormSummary.h"
+
+#include "cashbook/CashSummary.h"
+#include "cashbook/SummaryReport.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/preview/ReportPreview.h"
+#include "platform/settings/Registry.h"
+#include "platform/settings/RegistryError.h"
+#include "platform/text/Csv.h"
+#include "platform/widgets/CursorGuard.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// The donut shows this many subjects; the rest are gathered as "その他".
+constexpr int kDonutSlices = 8;
+
+int storedClosingDay()
+{
+    settings::Registry key;
+    if (!key.openKey(QLatin1Char('\\') + TFormSummary::kSettingsKey, false)) return cashbook::CashSummary::kMonthEnd;
+    bool ok = false;
+    const int day = key.readString(QStringLiteral("ClosingDay")).toInt(&ok);
+    return ok && day >= 1 && day <= 28 ? day : cashbook::CashSummary::kMonthEnd;
+}
+
+QChartView* chartView(const QString& name, QWidget* parent)
+{
+    auto* view = new QChartView(new QChart, parent);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->chart()->setAnimationOptions(QChart::NoAnimation);
+    view->chart()->legend()->setAlignment(Qt::AlignBottom);
+    view->setMinimumSize(240, 200);
+    return view;
+}
+
+}  // namespace
+
+TFormSummary::TFormSummary(db::Database& database, View view, int year, QWidget* parent)
+    : QDialog(parent), m_database(database)
+{
+    setObjectName(QStringLiteral("FormSummary"));
+    setWindowTitle(QStringLiteral("集計"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(1000, 720);
+
+    auto* bar = new QHBoxLayout;
+    const auto label = [this, bar](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        bar->addWidget(l);
+        bar->addWidget(buddy);
+    };
+    ComboView = new QComboBox(this);
+    ComboView->setObjectName(QStringLiteral("ComboView"));
+    ComboView->addItems({QStringLiteral("月別"), QStringLiteral("年別")});
+    ComboView->setCurrentIndex(view == View::Years ? 1 : 0);
+    label(QStringLiteral("表示(&D):"), ComboView);
+    SpinYear = new QSpinBox(this);
+    SpinYear->setObjectName(QStringLiteral("SpinYear"));
+    SpinYear->setRange(1900, 2199);
+    SpinYear->setSuffix(QStringLiteral("年"));
+    SpinYear->setValue(year);
+    label(QStringLiteral("年(&Y):"), SpinYear);
+    ComboClosingDay = new QComboBox(this);
+    ComboClosingDay->setObjectName(QStringLiteral("ComboClosingDay"));
+    ComboClosingDay->addItem(QStringLiteral("月末"), cashbook::CashSummary::kMonthEnd);
+    for (int d = 1; d <= 28; ++d) ComboClosingDay->addItem(QStringLiteral("%1日").arg(d), d);
+    ComboClosingDay->setCurrentIndex(ComboClosingDay->findData(storedClosingDay()));
+    label(QStringLiteral("締め日(&L):"), ComboClosingDay);
+    ComboFigure = new QComboBox(this);
+    ComboFigure->setObjectName(QStringLiteral("ComboFigure"));
+    ComboFigure->addItem(QStringLiteral("出金"), static_cast<int>(SummaryModel::Figure::Out));
+    ComboFigure->addItem(QStringLiteral("入金"), static_cast<int>(SummaryModel::Figure::In));
+    ComboFigure->addItem(QStringLiteral("差引"), static_cast<int>(SummaryModel::Figure::Difference));
+    label(QStringLiteral("科目の金額(&F):"), ComboFigure);
+    bar->addStretch();
+    ButtonExport = new QPushButton(QStringLiteral("CSVに書き出す(&E)..."), this);
+    ButtonExport->setObjectName(QStringLiteral("ButtonExport"));
+    ButtonPrint = new QPushButton(QStringLiteral("印刷(&P)..."), this);
+    ButtonPrint->setObjectName(QStringLiteral("ButtonPrint"));
+    ButtonClose = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    for (QPushButton* b : {ButtonExport, ButtonPrint, ButtonClose}) {
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+    }
+
+    m_model = new SummaryModel(this);
+    TableSummary = new QTableView(this);
+    TableSummary->setObjectName(QStringLiteral("TableSummary"));
+    TableSummary->setModel(m_model);
+    TableSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TableSummary->setSelectionMode(QAbstractItemView::SingleSelection);
+    TableSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TableSummary->verticalHeader()->hide();
+    TableSummary->horizontalHeader()->setDefaultSectionSize(92);
+    TableSummary->verticalHeader()->setDefaultSectionSize(TableSummary->fontMetrics().height() + 6);
+
+    ChartBars = chartView(QStringLiteral("ChartBars"), this);
+    ChartDonut = chartView(QStringLiteral("ChartDonut"), this);
+    ChartDonut->chart()->legend()->setAlignment(Qt::AlignRight);
+    auto* charts = new QSplitter(Qt::Horizontal, this);
+    charts->setObjectName(QStringLiteral("SplitterCharts"));
+    charts->addWidget(ChartBars);
+    charts->addWidget(ChartDonut);
+    charts->setSizes({540, 440});
+    SplitterSummary = new QSplitter(Qt::Vertical, this);
+    SplitterSummary->setObjectName(QStringLiteral("SplitterSummary"));
+    SplitterSummary->addWidget(TableSummary);
+    SplitterSummary->addWidget(charts);
+    SplitterSummary->setSizes({360, 320});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(SplitterSummary, 1);
+
+    connect(ComboView, &QComboBox::currentIndexChanged, this, &TFormSummary::reload);
+    connect(SpinYear, &QSpinBox::valueChanged, this, &TFormSummary::reload);
+    connect(ComboClosingDay, &QComboBox::currentIndexChanged, this, &TFormSummary::closingDayChanged);
+    connect(ComboFigure, &QComboBox::currentIndexChanged, this, &TFormSummary::figureChanged);
+    connect(TableSummary->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFormSummary::drawDonut);
+    connect(ButtonExport, &QPushButton::clicked, this, &TFormSummary::ButtonExportClick);
+    connect(ButtonPrint, &QPushButton::clicked, this, &TFormSummary::ButtonPrintClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    reload();
+}
+
+bool TFormSummary::yearView() const
+{
+    return ComboView->currentIndex() == 1;
+}
+
+int TFormSummary::closingDay() const
+{
+    return ComboClosingDay->currentData().toInt();
+}
+
+QString TFormSummary::title() const
+{
+    const QString figure = cashbook::SummaryReport::figureName(m_model->figure());
+    const QString closing = closingDay() == cashbook::CashSummary::kMonthEnd
+                                ? QString()
+                                : QStringLiteral("・%1日締め").arg(closingDay());
+    if (yearView()) return QStringLiteral("集計 年別（%1%2）").arg(figure, closing);
+    return QStringLiteral("集計 %1年 月別（%2%3）").arg(SpinYear->value()).arg(figure, closing);
+}
+
+void TFormSummary::reload()
+{
+    SpinYear->setEnabled(!yearView());
+    const widgets::CursorGuard wait;
+    try {
+        if (yearView()) {
+            m_model->setTable(cashbook::CashSummary::years(m_database, closingDay()), QStringLiteral("年"),
+                              QStringLiteral("合計"));
+        } else {
+            m_model->setTable(cashbook::CashSummary::months(m_database, SpinYear->value(), closingDay()),
+                              QStringLiteral("月"), QStringLiteral("年計"));
+        }
+    } catch (const db::DbError& e) {
+        m_model->setTable({}, QString(), QString());
+        widgets::Dialogs::applicationError(e.message(), this);
+    }
+    TableSummary->selectRow(m_model->totalRow());
+    drawBars();
+    drawDonut();
+}
+
+void TFormSummary::figureChanged()
+{
+    m_model->setFigure(static_cast<SummaryModel::Figure>(ComboFigure->currentData().toInt()));
+}
+
+void TFormSummary::closingDayChanged()
+{
+    try {
+        settings::RegistryBatch batch;
+        settings::Registry key;
+        key.createKey(QLatin1Char('\\') + kSettingsKey);
+        key.writeString(QStringLiteral("ClosingDay"), QString::number(closingDay()));
+        batch.commit();
+    } catch (const settings::RegistryError& e) {
+        widgets::Dialogs::warning(e.message(), this);
+    }
+    reload();
+}
+
+void TFormSummary::drawBars()
+{
+    QChart* chart = ChartBars->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    const cashbook::CashSummary::Table& table = m_model->table();
+    auto* in = new QBarSet(QStringLiteral("入金"));
+    auto* out = new QBarSet(QStringLiteral("出金"));
+    in->setColor(QColor(0x4c, 0x8b, 0xc9));
+    out->setColor(QColor(0xe0, 0x6c, 0x4c));
+    QStringList categories;
+    double top = 0;
+    for (std::size_t p = 0; p < table.periods.size(); ++p) {
+        const cashbook::CashSummary::Amount a = table.periodTotal(p);
+        in->append(a.in);
+        out->append(a.out);
+        top = std::max({top, a.in, a.out});
+        categories << (yearView() ? QString::number(table.periods[p].key) : table.periods[p].label);
+    }
+    auto* series = new QBarSeries(chart);
+    series->append(in);
+    series->append(out);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis(chart);
+    x->append(categories);
+    // Thirty years side by side leave no room for the years written across.
+    x->setLabelsAngle(categories.size() > 12 ? -90 : 0);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis(chart);
+    y->setRange(0, top > 0 ? top : 10000);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    chart->setTitle(yearView() ? QStringLiteral("年ごとの入金と出金") : QStringLiteral("%1年の月ごとの入金と出金").arg(SpinYear->value()));
+}
+
+void TFormSummary::drawDonut()
+{
+    QChart* chart = ChartDonut->chart();
+    chart->removeAllSeries();
+    const cashbook::CashSummary::Table& table = m_model->table();
+    const int row = TableSummary->currentIndex().isValid() ? TableSummary->currentIndex().row() : m_model->totalRow();
+    std::vector<std::pair<double, QString>> parts;
+    for (std::size_t s = 0; s < table.subjects.size(); ++s) {
+        const cashbook::CashSummary::Amount a =
+            row >= m_model->totalRow() ? table.subjectTotal(s) : table.cells[static_cast<std::size_t>(row)][s];
+        if (a.out > 0) parts.emplace_back(a.out, table.subjects[s].name);
+    }
+    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    double total = 0;
+    for (const auto& p : parts) total += p.first;
+    auto* series = new QPieSeries(chart);
+    series->setHoleSize(0.45);
+    double rest = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (static_cast<int>(i) >= kDonutSlices - 1 && parts.size() > static_cast<std::size_t>(kDonutSlices)) {
+            rest += parts[i].first;
+            continue;
+        }
+        series->append(QStringLiteral("%1 %2%").arg(parts[i].second).arg(parts[i].first * 100 / total, 0, 'f', 0), parts[i].first);
+    }
+    if (rest > 0) series->append(QStringLiteral("その他 %1%").arg(rest * 100 / total, 0, 'f', 0), rest);
+    static const QColor colours[kDonutSlices] = {QColor(0xe0, 0x6c, 0x4c), QColor(0x4c, 0x8b, 0xc9), QColor(0x6a, 0xb0, 0x4c),
+                                                 QColor(0xe8, 0xb0, 0x3c), QColor(0x9a, 0x6c, 0xc0), QColor(0x3c, 0xb0, 0xa8),
+                                                 QColor(0xd8, 0x6c, 0xa0), QColor(0x9e, 0x9e, 0x9e)};
+    const QList<QPieSlice*> slices = series->slices();
+    for (qsizetype i = 0; i < slices.size(); ++i)
+        slices[i]->setColor(rest > 0 && i == slices.size() - 1 ? colours[kDonutSlices - 1] : colours[i % (kDonutSlices - 1)]);
+    chart->addSeries(series);
+    const QString period = row >= m_model->totalRow()
+                               ? (yearView() ? QStringLiteral("全期間") : QStringLiteral("%1年").arg(SpinYear->value()))
+                               : m_model->data(m_model->index(row, 0)).toString();
+    chart->setTitle(QStringLiteral("出金の内訳（%1）").arg(period));
+}
+
+void TFormSummary::ButtonExportClick()
+{
+    widgets::FileRequest request;
+    request.caption = QStringLiteral("集計をCSVに書き出す");
+    request.directory = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                            .filePath(yearView() ? QStringLiteral("集計_年別.csv")
+                                                 : QStringLiteral("集計_%1年.csv").arg(SpinYear->value()));
+    request.filter = QStringLiteral("CSVファイル (*.csv);;すべてのファイル (*)");
+    const QString path = widgets::Dialogs::saveFileName(request, this);
+    if (path.isEmpty()) return;
+    const QByteArray bytes = *platform::Csv::encode(m_model->csv(), platform::Csv::Encoding::Utf8Bom);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        widgets::Dialogs::error(QStringLiteral("%1 に書き込めません。\r\n%2").arg(QDir::toNativeSeparators(path), file.errorString()), this);
+    }
+}
+
+void TFormSummary::ButtonPrintClick()
+{
+    const cashbook::CashSummary::Table table = m_model->table();
+    const SummaryModel::Figure figure = m_model->figure();
+    const QString caption = title();
+    const QDate printDate = platform::Clock::today();
+    try {
+        report::PreparedReport pages = cashbook::SummaryReport::prepare(table, figure, caption, printDate);
+        report::ReportPreview preview(std::move(pages), caption,
+                                      [table, figure, caption, printDate](const report::PageSetup& page) {
+                                          return cashbook::SummaryReport::prepare(table, figure, caption, printDate, page);
+                                      },
+                                      this);
+        preview.exec();
+    } catch (const report::ReportError& e) {
+        widgets::Dialogs::applicationError(e.message(), this);
+    }
+}
+
+}  // namespace ui
