@@ -115,6 +115,38 @@ void Raw::updateWeather(const std::vector<ISC_DATE>& dates)
     st.dispose();
 }
 
+void Raw::insertLines(const std::vector<ISC_DATE>& dates, const char* code)
+{
+    Firebird::ThrowStatusWrapper st(Firebird::fb_get_master_interface()->getStatus());
+    auto* tra = m_database.transaction().handle();
+    Firebird::IStatement* stmt = m_database.attachment()->prepare(
+        &st, tra, 0, "INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU, SHUKKIN) VALUES (?, ?, ?, ?)", SQL_DIALECT_V6, 0);
+    Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
+    std::vector<unsigned char> buf(in->getMessageLength(&st), 0);
+    const auto text = [&](unsigned field, const QByteArray& value) {
+        unsigned char* p = buf.data() + in->getOffset(&st, field);
+        const unsigned short n = static_cast<unsigned short>(value.size());
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + sizeof n, value.constData(), n);
+    };
+    // CODE is fixed text: its buffer holds the whole width, blank-padded.
+    const unsigned codeLength = in->getLength(&st, 1);
+    QByteArray padded(code);
+    padded.append(QByteArray(static_cast<int>(codeLength) - padded.size(), ' '));
+    std::memcpy(buf.data() + in->getOffset(&st, 1), padded.constData(), codeLength);
+    for (size_t i = 0; i < dates.size(); ++i) {
+        std::memcpy(buf.data() + in->getOffset(&st, 0), &dates[i], sizeof(ISC_DATE));
+        text(2, QStringLiteral("カード利用 %1").arg(i).toUtf8());
+        const double amount = 100.0 + static_cast<double>(i % 50) * 100;
+        std::memcpy(buf.data() + in->getOffset(&st, 3), &amount, sizeof amount);
+        stmt->execute(&st, tra, in, buf.data(), nullptr, nullptr);
+    }
+    tra->commitRetaining(&st);
+    in->release();
+    stmt->free(&st);
+    st.dispose();
+}
+
 void Raw::updateBalances(const std::vector<QByteArray>& keys, const std::vector<double>& balances)
 {
     Firebird::ThrowStatusWrapper st(Firebird::fb_get_master_interface()->getStatus());

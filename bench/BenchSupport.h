@@ -103,6 +103,9 @@ public:
     // UPDATE KINSEN SET ZANDAKA = ? WHERE RDB$DB_KEY = ? for each key (8 bytes),
     // made durable together at the end.
     void updateBalances(const std::vector<QByteArray>& keys, const std::vector<double>& balances);
+    // INSERT INTO KINSEN ("DATE", CODE, TEKIYOU, SHUKKIN) with `code`, a line
+    // for each date, committed together at the end.
+    void insertLines(const std::vector<ISC_DATE>& dates, const char* code);
 
 private:
     db::Database& m_database;

@@ -1,15 +1,18 @@
 #include "cashbook/CashCsvExport.h"
 
+#include "cashbook/CashSummary.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/text/ShiftJis.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace cashbook {
@@ -20,6 +23,14 @@ QString text(const db::Value& v)
 {
     const auto* s = std::get_if<QString>(&v);
     return s ? *s : QString();
+}
+
+// "2026/12/13": QDate::toString with a format parses the format for every line.
+QString dateText(const QDate& date)
+{
+    char buffer[16];
+    const int n = std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(buffer, n);
 }
 
 }  // namespace
@@ -41,16 +52,19 @@ CashCsvExport::Result CashCsvExport::write(db::Database& database, const QDate& 
                                              QStringLiteral("残高")});
     // Where each record starts, to name a line Shift_JIS cannot hold.
     std::vector<std::pair<qsizetype, QDate>> starts;
-    db::Statement select(database, QStringLiteral(
-                                       "SELECT k.\"DATE\", k.CODE, s.KAMOKU, k.TEKIYOU, k.NYUUKIN, k.SHUKKIN, k.ZANDAKA "
-                                       "FROM KINSEN k LEFT JOIN KAMOKU s ON s.CODE = k.CODE "
-                                       "WHERE k.\"DATE\" BETWEEN ? AND ? ORDER BY k.\"DATE\""));
+    // The subjects looked up here rather than joined: the join's index probe
+    // for each line cost more than the lines' own read.
+    QHash<QString, QString> subjects;
+    for (const CashSummary::Subject& s : CashSummary::subjects(database)) subjects.insert(s.code, s.name);
+    db::Statement select(database, QStringLiteral("SELECT \"DATE\", CODE, TEKIYOU, NYUUKIN, SHUKKIN, ZANDAKA FROM KINSEN "
+                                                  "WHERE \"DATE\" BETWEEN ? AND ? ORDER BY \"DATE\""));
     select.select({from, to}, [&](db::Row&& row) {
         const QDate date = std::get<QDate>(row[0]);
         if (encoding == platform::Csv::Encoding::ShiftJis) starts.emplace_back(content.size(), date);
-        content += platform::Csv::record({date.toString(QStringLiteral("yyyy/MM/dd")), text(row[1]).trimmed(),
-                                          text(row[2]), text(row[3]), amountText(db::toVariant(row[4])),
-                                          amountText(db::toVariant(row[5])), amountText(db::toVariant(row[6]))});
+        const QString code = text(row[1]).trimmed();
+        content += platform::Csv::record({dateText(date), code, subjects.value(code), text(row[2]),
+                                          amountText(db::toVariant(row[3])), amountText(db::toVariant(row[4])),
+                                          amountText(db::toVariant(row[5]))});
         ++result.lines;
     });
     database.transaction().commit();
@@ -59,8 +73,7 @@ CashCsvExport::Result CashCsvExport::write(db::Database& database, const QDate& 
         const qsizetype at = platform::ShiftJis::firstUnencodable(content);
         auto line = std::upper_bound(starts.begin(), starts.end(), at,
                                      [](qsizetype pos, const auto& start) { return pos < start.first; });
-        const QString where = line == starts.begin() ? QString()
-                                                     : std::prev(line)->second.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" の行の");
+        const QString where = line == starts.begin() ? QString() : dateText(std::prev(line)->second) + QStringLiteral(" の行の");
         const QString ch = at >= 0 && content.at(at).isHighSurrogate() ? content.mid(at, 2) : content.mid(at, 1);
         result.error = QStringLiteral("%1「%2」はShift_JISで書けない文字です。\r\nUTF-8（BOM付き）で書き出してください。").arg(where, ch);
         result.lines = 0;

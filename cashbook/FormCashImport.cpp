@@ -270,9 +270,11 @@ CsvMapping TFormCashImport::guess() const
         if (m.dateColumn < 0 && platform::JapaneseCalendar::parseDate(fields.at(c)).isValid()) m.dateColumn = c;
         else if (m.descriptionColumn < 0 && !fields.at(c).trimmed().isEmpty() && !isAmount(fields.at(c))) m.descriptionColumn = c;
     }
-    m.inColumn = named({"入金", "預入", "預け入れ", "お預入れ"});
-    m.outColumn = named({"出金", "引出", "払出", "支払", "お引出し", "ご利用金額"});
-    if (m.inColumn < 0 || m.outColumn < 0 || m.inColumn == m.outColumn) {
+    // A card company's file has only the amount spent: a column named for
+    // money out alone is read as money out, not as a signed amount.
+    m.inColumn = named({"入金", "預入", "預け入れ"});
+    m.outColumn = named({"出金", "引出", "払出", "支払", "利用金額"});
+    if (m.inColumn == m.outColumn || (m.inColumn < 0 && m.outColumn < 0)) {
         m.inColumn = m.outColumn = -1;
         for (int c = 0; c < fields.size(); ++c) {
             if (c != m.dateColumn && isAmount(fields.at(c))) {

@@ -70,7 +70,8 @@ public:
 
 private:
     // A mapping for a file never seen: headings skipped, the first column of
-    // dates, of text and of amounts (two when the headings name money in and out).
+    // dates, of text and of amounts (the columns the headings name for money
+    // in and out, when they do).
     CsvMapping guess() const;
     void updateCounts();
 

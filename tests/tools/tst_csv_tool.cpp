@@ -7,35 +7,21 @@
 #include "platform/settings/Registry.h"
 #include "platform/text/ShiftJis.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
 using testsupport::TempHome;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = testsupport::ToolRun;
 
 Run run(const QStringList& arguments)
 {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(CSV_TOOL), arguments);
-    Run r;
-    if (!tool.waitForFinished(120000)) return r;
-    r.status = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    r.out = QString::fromUtf8(tool.readAllStandardOutput());
-    r.err = QString::fromUtf8(tool.readAllStandardError());
-    return r;
+    return testsupport::runTool(QStringLiteral(CSV_TOOL), arguments);
 }
 
 void write(const QString& path, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 #include "platform/report/LayoutFile.h"
 #include "printing/DiaryLayouts.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ToolRun.h"
 
 #include <QDir>
 #include <QProcess>
@@ -14,22 +15,11 @@ using testsupport::TempHome;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = testsupport::ToolRun;
 
 Run run(const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(PRINT_TOOL), arguments);
-    Run r;
-    if (!tool.waitForFinished(120000)) return r;
-    r.status = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    r.out = QString::fromUtf8(tool.readAllStandardOutput());
-    r.err = QString::fromUtf8(tool.readAllStandardError());
-    return r;
+    return testsupport::runTool(QStringLiteral(PRINT_TOOL), arguments);
 }
 
 QString pdfText(const QString& pdf)

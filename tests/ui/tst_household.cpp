@@ -112,6 +112,12 @@ private slots:
             const auto* febPie = qobject_cast<QPieSeries*>(w.ChartDonut->chart()->series().value(0));
             QVERIFY(febPie);
             donutOfFebruary = febPie->slices().value(0) ? febPie->slices().value(0)->label() : QString();
+            // Money in chosen: the donut shows money in.
+            w.ComboFigure->setCurrentIndex(w.ComboFigure->findText(QStringLiteral("入金")));
+            const auto* inPie = qobject_cast<QPieSeries*>(w.ChartDonut->chart()->series().value(0));
+            QVERIFY(inPie);
+            donutOfFebruary += QLatin1Char('|') + w.ChartDonut->chart()->title() + QLatin1Char('|') + inPie->slices().value(0)->label();
+            w.ComboFigure->setCurrentIndex(w.ComboFigure->findText(QStringLiteral("出金")));
 
             // Closing on the 25th: the 26th of January counts in February,
             // and last year's 26th of December in January.
@@ -129,7 +135,7 @@ private slots:
         QCOMPARE(totalRow, QStringLiteral("年計|4,200||8,000|50|250,000|12,250|237,750"));
         QCOMPARE(bars, QStringLiteral("250000/9200/3000"));
         QCOMPARE(donut, QStringLiteral("光熱費 65%|食費 34%|科目なし 0%"));
-        QCOMPARE(donutOfFebruary, QStringLiteral("科目なし 100%"));
+        QCOMPARE(donutOfFebruary, QStringLiteral("科目なし 100%|入金の内訳（2月）|給与 100%"));
         QCOMPARE(afterClosing, QStringLiteral("1月|2,100|||||2,100|-2,100"));
         QCOMPARE(febAfterClosing, QStringLiteral("2月|||8,000|50|250,000|8,050|241,950"));
         // With the closing day of the 25th, last December's 26th belongs to this year.
@@ -264,6 +270,46 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 6);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-12-14'")), 0);
         QCOMPARE(f.dm->IBTableKinsen->recordCount(), 1);
+        QVERIFY(!f.form->NCsvUndo->isEnabled());
+    }
+
+    void aNewFilesColumnsAreGuessed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("mapping");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("a bank's money in and out") << "日付,摘要,お引出し,お預入れ,残高\r\n2026/12/01,電気代,8000,,1000\r\n"
+                                                 << "skip 1 date 0 text 1 in 3 out 2 signed -1" << "電気代 in  out 8000";
+        QTest::newRow("a card company's amount spent") << "ご利用日,ご利用店名,ご利用金額,支払区分\r\n2026/12/02,書店,1980,1回\r\n"
+                                                      << "skip 1 date 0 text 1 in -1 out 2 signed -1" << "書店 in  out 1980";
+        QTest::newRow("a signed amount, no headings") << "R8.12.03,給与,250000\r\nR8.12.04,家賃,-80000\r\n"
+                                                      << "skip 0 date 0 text 1 in -1 out -1 signed 2" << "給与 in 250000 out ";
+    }
+    void aNewFilesColumnsAreGuessed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, mapping);
+        QFETCH(QString, firstLine);
+        Fixture f(book());
+        f.show();
+        const QString path = f.home.filePath(QStringLiteral("new.csv"));
+        write(path, file.toUtf8());
+        QString guessed, first;
+        whenShown<cashbook::TFormCashImport>([&](cashbook::TFormCashImport& w) {
+            const cashbook::CsvMapping m = w.mapping();
+            guessed = QStringLiteral("skip %1 date %2 text %3 in %4 out %5 signed %6")
+                          .arg(m.skipRows).arg(m.dateColumn).arg(m.descriptionColumn).arg(m.inColumn).arg(m.outColumn).arg(m.amountColumn);
+            const cashbook::ImportLinesModel* lines = w.linesModel();
+            first = QStringLiteral("%1 in %2 out %3")
+                        .arg(text(lines, 0, cashbook::ImportLinesModel::Description), text(lines, 0, cashbook::ImportLinesModel::In),
+                             text(lines, 0, cashbook::ImportLinesModel::Out));
+        });
+        f.dialogs.answerFile(path);
+        f.form->NCsvImport->trigger();
+        QCOMPARE(guessed, mapping);
+        QCOMPARE(first, firstLine);
+        // Closed without importing: nothing stored, nothing to take back.
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 6);
         QVERIFY(!f.form->NCsvUndo->isEnabled());
     }
 };

@@ -199,6 +199,7 @@ void TFormSummary::reload()
 void TFormSummary::figureChanged()
 {
     m_model->setFigure(static_cast<SummaryModel::Figure>(ComboFigure->currentData().toInt()));
+    drawDonut();
 }
 
 void TFormSummary::closingDayChanged()
@@ -262,11 +263,14 @@ void TFormSummary::drawDonut()
     chart->removeAllSeries();
     const cashbook::CashSummary::Table& table = m_model->table();
     const int row = TableSummary->currentIndex().isValid() ? TableSummary->currentIndex().row() : m_model->totalRow();
+    // Money in by subject when money in is chosen; money out for the rest.
+    const bool in = m_model->figure() == SummaryModel::Figure::In;
     std::vector<std::pair<double, QString>> parts;
     for (std::size_t s = 0; s < table.subjects.size(); ++s) {
         const cashbook::CashSummary::Amount a =
             row >= m_model->totalRow() ? table.subjectTotal(s) : table.cells[static_cast<std::size_t>(row)][s];
-        if (a.out > 0) parts.emplace_back(a.out, table.subjects[s].name);
+        const double value = in ? a.in : a.out;
+        if (value > 0) parts.emplace_back(value, table.subjects[s].name);
     }
     std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     double total = 0;
@@ -292,7 +296,7 @@ void TFormSummary::drawDonut()
     const QString period = row >= m_model->totalRow()
                                ? (yearView() ? QStringLiteral("全期間") : QStringLiteral("%1年").arg(SpinYear->value()))
                                : m_model->data(m_model->index(row, 0)).toString();
-    chart->setTitle(QStringLiteral("出金の内訳（%1）").arg(period));
+    chart->setTitle(QStringLiteral("%1の内訳（%2）").arg(in ? QStringLiteral("入金") : QStringLiteral("出金"), period));
 }
 
 void TFormSummary::ButtonExportClick()
