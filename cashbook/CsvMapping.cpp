@@ -48,6 +48,25 @@ QStringList CsvMapping::names()
     return key.keyNames();
 }
 
+QString CsvMapping::lastUsed()
+{
+    settings::Registry key;
+    return key.openKey(QLatin1Char('\\') + kSettingsKey, false) ? key.readString(QStringLiteral("Last")) : QString();
+}
+
+void CsvMapping::setLastUsed(const QString& name)
+{
+    try {
+        settings::RegistryBatch batch;
+        settings::Registry key;
+        key.createKey(QLatin1Char('\\') + kSettingsKey);
+        key.writeString(QStringLiteral("Last"), name);
+        batch.commit();
+    } catch (const settings::RegistryError&) {
+        // Only a convenience: the next import offers the names as always.
+    }
+}
+
 std::optional<CsvMapping> CsvMapping::load(const QString& name)
 {
     settings::Registry key;

@@ -31,6 +31,10 @@ struct CsvMapping {
     // cannot be written.
     bool save(const QString& name, QString* error = nullptr) const;
 
+    // The name of the mapping the last import used; empty when none.
+    static QString lastUsed();
+    static void setLastUsed(const QString& name);
+
     static inline const QString kSettingsKey = QStringLiteral("Software\\Morlith\\DabrenaFB\\CsvMapping");
     static inline const QString kNoCode = QStringLiteral("----");
     static constexpr int kCodeLength = 16;

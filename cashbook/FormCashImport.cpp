@@ -209,7 +209,10 @@ TFormCashImport::TFormCashImport(db::Database& database, const QString& path, st
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_lines, &ImportLinesModel::chosenChanged, this, &TFormCashImport::updateCounts);
 
-    showMapping(guess());
+    // The next file from the bank of the last import needs no choosing.
+    const int last = ComboMapping->findText(CsvMapping::lastUsed());
+    if (last > 0) ComboMapping->setCurrentIndex(last);
+    else showMapping(guess());
 }
 
 CsvMapping TFormCashImport::mapping() const
@@ -358,6 +361,7 @@ void TFormCashImport::ButtonImportClick()
         widgets::Dialogs::error(QStringLiteral("読み込めませんでした。帳簿は読み込む前のままです。\r\n%1").arg(e.message()), this);
         return;
     }
+    if (ComboMapping->currentIndex() > 0) CsvMapping::setLastUsed(ComboMapping->currentText());
     accept();
 }
 

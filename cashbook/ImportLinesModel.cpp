@@ -1,11 +1,12 @@
 #include "cashbook/ImportLinesModel.h"
 
-#include "cashbook/CashCsvExport.h"
 #include "cashbook/CsvMapping.h"
 
 #include <QBrush>
+#include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace cashbook {
 
@@ -38,7 +39,12 @@ QVariant ImportLinesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
     const CashCsvImport::Line& line = m_lines[static_cast<std::size_t>(index.row())];
-    const auto amount = [](const std::optional<double>& v) { return v ? CashCsvExport::amountText(*v) : QString(); };
+    // "#,###" as the cash grids show amounts, with the decimals a file may have.
+    const auto amount = [](const std::optional<double>& v) {
+        if (!v) return QString();
+        const bool whole = std::floor(*v) == *v;
+        return QLocale(QLocale::Japanese, QLocale::Japan).toString(*v, 'f', whole ? 0 : 2);
+    };
     if (role == Qt::CheckStateRole && index.column() == Chosen) return line.chosen ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::BackgroundRole && line.duplicate) return QBrush(QColor(0xff, 0xf3, 0xc4));
     if (role == Qt::TextAlignmentRole && (index.column() == In || index.column() == Out || index.column() == FileLine))

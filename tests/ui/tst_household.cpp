@@ -251,11 +251,11 @@ private slots:
         QCOMPARE(f.dm->IBTableKinsen->recordCount(), 2);
         QVERIFY(f.form->NCsvUndo->isEnabled());
 
-        // The kept mapping is offered for the next file.
+        // The mapping kept and used is chosen for the next file.
         QStringList offered;
         whenShown<cashbook::TFormCashImport>([&](cashbook::TFormCashImport& w) {
             for (int i = 0; i < w.ComboMapping->count(); ++i) offered << w.ComboMapping->itemText(i);
-            w.ComboMapping->setCurrentIndex(w.ComboMapping->findText(QStringLiteral("みなと銀行")));
+            QCOMPARE(w.ComboMapping->currentText(), QStringLiteral("みなと銀行"));
             QCOMPARE(w.mapping().code, QStringLiteral("300"));
             QCOMPARE(w.linesModel()->chosenCount(), 0);  // all of them are in the book now
         });
@@ -279,11 +279,11 @@ private slots:
         QTest::addColumn<QString>("mapping");
         QTest::addColumn<QString>("firstLine");
         QTest::newRow("a bank's money in and out") << "日付,摘要,お引出し,お預入れ,残高\r\n2026/12/01,電気代,8000,,1000\r\n"
-                                                 << "skip 1 date 0 text 1 in 3 out 2 signed -1" << "電気代 in  out 8000";
+                                                 << "skip 1 date 0 text 1 in 3 out 2 signed -1" << "電気代 in  out 8,000";
         QTest::newRow("a card company's amount spent") << "ご利用日,ご利用店名,ご利用金額,支払区分\r\n2026/12/02,書店,1980,1回\r\n"
-                                                      << "skip 1 date 0 text 1 in -1 out 2 signed -1" << "書店 in  out 1980";
+                                                      << "skip 1 date 0 text 1 in -1 out 2 signed -1" << "書店 in  out 1,980";
         QTest::newRow("a signed amount, no headings") << "R8.12.03,給与,250000\r\nR8.12.04,家賃,-80000\r\n"
-                                                      << "skip 0 date 0 text 1 in -1 out -1 signed 2" << "給与 in 250000 out ";
+                                                      << "skip 0 date 0 text 1 in -1 out -1 signed 2" << "給与 in 250,000 out ";
     }
     void aNewFilesColumnsAreGuessed()
     {

@@ -606,7 +606,9 @@ void TFormDabrena::NCsvImportClick()
 {
     widgets::FileRequest request;
     request.caption = QStringLiteral("金銭をCSVから読み込む");
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // Banks' files land in the downloads folder, when there is one.
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    request.directory = QFileInfo(downloads).isDir() ? downloads : QDir::homePath();
     request.filter = QStringLiteral("CSVファイル (*.csv *.txt);;すべてのファイル (*)");
     const QString path = widgets::Dialogs::openFileName(request, this);
     if (path.isEmpty()) return;

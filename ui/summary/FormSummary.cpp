@@ -15,6 +15,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -133,7 +134,8 @@ TFormSummary::TFormSummary(db::Database& database, View view, int year, QWidget*
     charts->setObjectName(QStringLiteral("SplitterCharts"));
     charts->addWidget(ChartBars);
     charts->addWidget(ChartDonut);
-    charts->setSizes({540, 440});
+    charts->setStretchFactor(0, 3);
+    charts->setStretchFactor(1, 2);
     SplitterSummary = new QSplitter(Qt::Vertical, this);
     SplitterSummary->setObjectName(QStringLiteral("SplitterSummary"));
     SplitterSummary->addWidget(TableSummary);
@@ -229,23 +231,35 @@ void TFormSummary::drawBars()
     auto* out = new QBarSet(QStringLiteral("出金"));
     in->setColor(QColor(0x4c, 0x8b, 0xc9));
     out->setColor(QColor(0xe0, 0x6c, 0x4c));
-    QStringList categories;
     double top = 0;
     for (std::size_t p = 0; p < table.periods.size(); ++p) {
         const cashbook::CashSummary::Amount a = table.periodTotal(p);
         in->append(a.in);
         out->append(a.out);
         top = std::max({top, a.in, a.out});
-        categories << (yearView() ? QString::number(table.periods[p].key) : table.periods[p].label);
     }
     auto* series = new QBarSeries(chart);
     series->append(in);
     series->append(out);
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis(chart);
-    x->append(categories);
-    // Thirty years side by side leave no room for the years written across.
-    x->setLabelsAngle(categories.size() > 12 ? -90 : 0);
+    QAbstractAxis* x = nullptr;
+    if (table.periods.size() <= 12) {
+        // Bare numbers: "10月" no longer fits under its bars.
+        auto* months = new QBarCategoryAxis(chart);
+        for (const cashbook::CashSummary::Period& p : table.periods) months->append(QString::number(p.key));
+        x = months;
+    } else {
+        // Thirty years leave no room for a label under each: every fifth
+        // year is named, at its bars.
+        auto* years = new QCategoryAxis(chart);
+        years->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        years->setStartValue(-0.5);
+        years->setRange(-0.5, static_cast<double>(table.periods.size()) - 0.5);
+        for (std::size_t p = 0; p < table.periods.size(); ++p) {
+            if (table.periods[p].key % 5 == 0) years->append(QString::number(table.periods[p].key), static_cast<double>(p));
+        }
+        x = years;
+    }
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis(chart);
