@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -93,7 +94,9 @@ void TFormCashExport::ButtonExportClick()
         return;
     }
     widgets::Dialogs::information(
-        QStringLiteral("%1行を書き出しました。\r\n%2").arg(result.lines).arg(QDir::toNativeSeparators(path)), this);
+        QStringLiteral("%1行を書き出しました。\r\n%2")
+            .arg(QLocale(QLocale::Japanese, QLocale::Japan).toString(result.lines), QDir::toNativeSeparators(path)),
+        this);
     accept();
 }
 

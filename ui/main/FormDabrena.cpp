@@ -45,6 +45,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
@@ -625,7 +626,8 @@ void TFormDabrena::NCsvImportClick()
     m_lastImport = form.stored();
     NCsvUndo->setEnabled(true);
     m_dm.RereadAfterWrite();
-    widgets::Dialogs::information(QStringLiteral("%1行を読み込みました。").arg(m_lastImport->rows.size())
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    widgets::Dialogs::information(QStringLiteral("%1行を読み込みました。").arg(japanese.toString(qlonglong(m_lastImport->rows.size())))
                                       + (m_lastImport->madeDays.empty()
                                              ? QString()
                                              : QStringLiteral("\r\n日記のなかった%1日の日記を作りました。").arg(m_lastImport->madeDays.size())),
@@ -648,7 +650,7 @@ void TFormDabrena::NCsvUndoClick()
     m_lastImport.reset();
     NCsvUndo->setEnabled(false);
     m_dm.RereadAfterWrite();
-    QString text = QStringLiteral("%1行を取り消しました。").arg(undone.removed);
+    QString text = QStringLiteral("%1行を取り消しました。").arg(QLocale(QLocale::Japanese, QLocale::Japan).toString(undone.removed));
     if (undone.kept > 0) text += QStringLiteral("\r\n読み込んだ後に変更された%1行は残しました。").arg(undone.kept);
     widgets::Dialogs::information(text, this);
 }

@@ -60,6 +60,8 @@ QChartView* chartView(const QString& name, QWidget* parent)
     view->setRenderHint(QPainter::Antialiasing);
     view->chart()->setAnimationOptions(QChart::NoAnimation);
     view->chart()->legend()->setAlignment(Qt::AlignBottom);
+    // A name the legend has to cut shows whole when pointed at.
+    view->chart()->legend()->setShowToolTips(true);
     view->setMinimumSize(240, 200);
     return view;
 }
