@@ -2,16 +2,15 @@
 
 #include "cashbook/CashSummary.h"
 #include "platform/db/Database.h"
+#include "platform/db/DisplayFormat.h"
 #include "platform/db/Statement.h"
 #include "platform/text/ShiftJis.h"
 
 #include <QDir>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -38,9 +37,7 @@ QString dateText(const QDate& date)
 QString CashCsvExport::amountText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return {};
-    const double v = value.toDouble();
-    if (std::abs(v) < 1e15 && v == std::floor(v)) return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return db::formatNumber(value.toDouble(), QStringLiteral("0.##"));
 }
 
 CashCsvExport::Result CashCsvExport::write(db::Database& database, const QDate& from, const QDate& to,

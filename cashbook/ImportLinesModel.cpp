@@ -1,9 +1,9 @@
 #include "cashbook/ImportLinesModel.h"
 
 #include "cashbook/CsvMapping.h"
+#include "platform/db/DisplayFormat.h"
 
 #include <QBrush>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +42,7 @@ QVariant ImportLinesModel::data(const QModelIndex& index, int role) const
     // "#,###" as the cash grids show amounts, with the decimals a file may have.
     const auto amount = [](const std::optional<double>& v) {
         if (!v) return QString();
-        const bool whole = std::floor(*v) == *v;
-        return QLocale(QLocale::Japanese, QLocale::Japan).toString(*v, 'f', whole ? 0 : 2);
+        return db::formatNumber(*v, std::floor(*v) == *v ? QStringLiteral("#,###") : QStringLiteral("#,##0.00"));
     };
     if (role == Qt::CheckStateRole && index.column() == Chosen) return line.chosen ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::BackgroundRole && line.duplicate) return QBrush(QColor(0xff, 0xf3, 0xc4));

@@ -1,12 +1,10 @@
 #include "cashbook/SummaryReport.h"
 
+#include "platform/db/DisplayFormat.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataset.h"
 
-#include <QLocale>
-
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace cashbook {
@@ -14,6 +12,7 @@ namespace cashbook {
 namespace {
 
 const QString kDataset = QStringLiteral("frxDBDsSummary");
+const QString kMoney = QStringLiteral("#,###");
 constexpr int kColumns = 2 + SummaryReport::kPeriodsPerBlock;  // label, periods, total
 constexpr double kLabelWidth = 40;
 constexpr double kRowHeight = 5;
@@ -77,13 +76,6 @@ double SummaryReport::figure(const CashSummary::Amount& amount, Figure which)
     return amount.out;
 }
 
-QString SummaryReport::amountText(double value)
-{
-    const double rounded = std::round(value);
-    if (rounded == 0) return {};
-    return QLocale(QLocale::Japanese, QLocale::Japan).toString(static_cast<qint64>(rounded));
-}
-
 QString SummaryReport::figureName(Figure which)
 {
     switch (which) {
@@ -106,9 +98,9 @@ std::vector<QStringList> SummaryReport::rows(const CashSummary::Table& table, Fi
         const bool last = end == periods;
         const auto line = [&](const QString& label, const std::function<double(std::size_t)>& at, double total) {
             QStringList cells{label};
-            for (std::size_t p = start; p < end; ++p) cells << amountText(at(p));
+            for (std::size_t p = start; p < end; ++p) cells << db::formatNumber(at(p), kMoney);
             while (cells.size() < kColumns - 1) cells << QString();
-            cells << (last ? amountText(total) : QString());
+            cells << (last ? db::formatNumber(total, kMoney) : QString());
             out.push_back(cells);
         };
         QStringList head{QStringLiteral("科目（%1）").arg(figureName(which))};

@@ -19,8 +19,6 @@ public:
     enum class Figure { Out, In, Difference };
 
     static double figure(const CashSummary::Amount& amount, Figure which);
-    // "#,###": separators, nothing for zero.
-    static QString amountText(double value);
     static QString figureName(Figure which);
 
     // The rows printed: a heading row for each block, then a row per subject

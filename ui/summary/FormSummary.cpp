@@ -195,9 +195,9 @@ void TFormSummary::reload()
         m_model->setTable({}, QString(), QString());
         widgets::Dialogs::applicationError(e.message(), this);
     }
+    // The new current row draws the donut.
     TableSummary->selectRow(m_model->totalRow());
     drawBars();
-    drawDonut();
 }
 
 void TFormSummary::figureChanged()

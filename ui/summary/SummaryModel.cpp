@@ -1,6 +1,7 @@
 #include "ui/summary/SummaryModel.h"
 
 #include "cashbook/CashCsvExport.h"
+#include "platform/db/DisplayFormat.h"
 #include "platform/text/Csv.h"
 
 #include <QBrush>
@@ -76,7 +77,7 @@ QVariant SummaryModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (column == 0) return row == totalRow() ? m_totalLabel : m_table.periods[static_cast<std::size_t>(row)].label;
-        return cashbook::SummaryReport::amountText(value(row, column));
+        return db::formatNumber(value(row, column), QStringLiteral("#,###"));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue((column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
