@@ -146,8 +146,21 @@ void TFormHisEdit::BitBtnCancelClick()
     reject();
 }
 
+void TFormHisEdit::commitOpenCell()
+{
+    // The buttons take no focus: a cell still open would otherwise keep its
+    // text to itself while the rows move under it, and lose it.
+    const QModelIndex current = ComboGridTekiList->currentIndex();
+    QWidget* editor = current.isValid() ? ComboGridTekiList->indexWidget(current) : nullptr;
+    if (!editor) return;
+    QAbstractItemDelegate* delegate = ComboGridTekiList->itemDelegateForIndex(current);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TFormHisEdit::SBUpClick()
 {
+    commitOpenCell();
     const int row = ComboGridTekiList->currentRow();
     if (row < 2) return;
     const QString above = text(row - 1);
@@ -158,6 +171,7 @@ void TFormHisEdit::SBUpClick()
 
 void TFormHisEdit::SBDownClick()
 {
+    commitOpenCell();
     const int row = ComboGridTekiList->currentRow();
     if (row < 1 || row > kRows - 1) return;
     const QString below = text(row + 1);
@@ -168,6 +182,7 @@ void TFormHisEdit::SBDownClick()
 
 void TFormHisEdit::SBDeleteClick()
 {
+    commitOpenCell();
     const int row = ComboGridTekiList->currentRow();
     if (row < 1) return;
     for (int r = row; r < kRows; ++r) setText(r, text(r + 1));
@@ -178,6 +193,7 @@ void TFormHisEdit::SBDeleteClick()
 void TFormHisEdit::ComboGridTekiListDragDrop(int from, int to)
 {
     if (from < 1 || from > kRows || to < 1 || to > kRows || from == to) return;
+    commitOpenCell();
     const QString moved = text(from);
     if (to < from) {
         for (int r = from; r > to; --r) setText(r, text(r - 1));

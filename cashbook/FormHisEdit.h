@@ -55,6 +55,7 @@ protected:
 private:
     QString text(int row) const;
     void setText(int row, const QString& text);
+    void commitOpenCell();
 
     QString m_path;
     QPoint m_pressedAt;

@@ -37,7 +37,8 @@ QString PictureLoad::filter()
 
 void PictureLoad::load(db::Table& diary, db::Field& picture, const QString& path, TFormGazouSize& sizeForm)
 {
-    if (!diary.isEditing()) diary.edit();
+    const bool typedBefore = diary.isEditing();
+    if (!typedBefore) diary.edit();
     const QByteArray bytes = imaging::Picture::readFile(path);
     const QByteArray format = imaging::Picture::formatForFile(path);
     // Upright, as every viewer shows a photo: its width is what is compared and scaled.
@@ -50,7 +51,9 @@ void PictureLoad::load(db::Table& diary, db::Field& picture, const QString& path
     sizeForm.LabelOriginalWidth->setText(QString::number(size.width()) + QStringLiteral(" ピクセル"));
     sizeForm.LabelOriginalHeight->setText(QString::number(size.height()) + QStringLiteral(" ピクセル"));
     if (sizeForm.exec() != QDialog::Accepted) {
-        if (diary.isEditing()) diary.cancel();
+        // Cancel drops the picture only: what was typed into the day before
+        // 読込 stays, to be stored as ever.
+        if (!typedBefore && diary.isEditing()) diary.cancel();
         return;
     }
     if (sizeForm.RadioButtonResize->isChecked()) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/widgets/CharacterLimit.h"
 
 #include <QKeyEvent>
 
@@ -31,7 +32,7 @@ void DBEdit::showField()
 {
     const db::Field* f = m_link.field();
     const bool sized = f && (f->type() == db::FieldType::String || f->type() == db::FieldType::FixedChar);
-    setMaxLength(sized && f->size() > 0 ? f->size() : 32767);
+    CharacterLimit::apply(this, sized ? f->size() : 0);
     const QString shown = f ? f->asString() : QString();
     if (shown != text()) setText(shown);
 }

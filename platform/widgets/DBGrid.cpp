@@ -287,7 +287,11 @@ void DBGrid::onFocusChanged(QWidget* old, QWidget* now)
 {
     const bool wasInside = old && (old == this || isAncestorOf(old));
     const bool isInside = now && (now == this || isAncestorOf(now));
-    if (wasInside && !isInside) emit exited();
+    // Only a control of this window takes the focus from the grid: a message
+    // box (the grid's own refusal among them), a pop-up or another program
+    // coming to the front leave the user in the grid, and the focus comes
+    // back to it.
+    if (wasInside && !isInside && now && now->window() == window()) emit exited();
 }
 
 }  // namespace widgets

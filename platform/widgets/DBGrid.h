@@ -60,7 +60,7 @@ public:
     PendingCell pendingCell() const;
 
 signals:
-    // The focus left the grid.
+    // The focus went from the grid to another control of its window.
     void exited();
 
 protected:

@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/widgets/AmountText.h"
+#include "platform/widgets/CharacterLimit.h"
 #include "platform/widgets/DBGridModel.h"
 
 #include <QComboBox>
@@ -16,6 +17,17 @@ namespace widgets {
 
 namespace {
 const char* const kAmountColumn = "amountColumn";
+// The lookup list's entry shown when the editor opened: -1 when the row's
+// key names no entry (an unknown code, the placeholder "----").
+const char* const kLookupShown = "lookupShown";
+
+// Whether the user chose an entry of a lookup editor: passing through the
+// cell (Tab, Enter, a click elsewhere) hands nothing over, so a key that no
+// entry names is kept.
+bool lookupChosen(const QComboBox* editor)
+{
+    return editor->currentIndex() >= 0 && editor->currentIndex() != editor->property(kLookupShown).toInt();
+}
 }
 
 DBGridDelegate::DBGridDelegate(DBGridModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
@@ -25,6 +37,9 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 {
     const DBGridColumn& col = m_model.column(index.column());
     const db::Field* field = m_model.field(index.column());
+    // Text of a set size: its editor takes no more than the column holds.
+    const bool textField = field && field->size() > 0
+                           && (field->type() == db::FieldType::String || field->type() == db::FieldType::FixedChar);
     QWidget* editor = nullptr;
     switch (col.editor) {
     case ColumnEditor::Date: {
@@ -37,6 +52,7 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     case ColumnEditor::ComboBox: {
         auto* e = new QComboBox(parent);
         e->setEditable(true);
+        if (textField) CharacterLimit::apply(e->lineEdit(), field->size());
         e->addItems(col.items);
         e->setInsertPolicy(QComboBox::NoInsert);
         editor = e;
@@ -66,10 +82,7 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     }
     case ColumnEditor::Text: {
         auto* e = new QLineEdit(parent);
-        if (field && field->size() > 0
-            && (field->type() == db::FieldType::String || field->type() == db::FieldType::FixedChar)) {
-            e->setMaxLength(field->size());
-        }
+        if (textField) CharacterLimit::apply(e, field->size());
         editor = e;
         break;
     }
@@ -92,9 +105,14 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
     case ColumnEditor::ComboBox:
         static_cast<QComboBox*>(editor)->setCurrentText(value.toString());
         break;
-    case ColumnEditor::Lookup:
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::DisplayRole).toString());
+    case ColumnEditor::Lookup: {
+        auto* combo = static_cast<QComboBox*>(editor);
+        const QString shown = index.data(Qt::DisplayRole).toString();
+        const int entry = shown.isEmpty() ? -1 : combo->findText(shown, Qt::MatchExactly);
+        combo->setCurrentIndex(entry);
+        combo->setProperty(kLookupShown, entry);
         break;
+    }
     case ColumnEditor::Memo:
         static_cast<QPlainTextEdit*>(editor)->setPlainText(value.toString());
         break;
@@ -127,9 +145,14 @@ bool DBGridDelegate::editorValue(QWidget* editor, int column, QVariant& value) c
         value = static_cast<QDateEdit*>(editor)->date();
         break;
     case ColumnEditor::ComboBox:
-    case ColumnEditor::Lookup:
         value = static_cast<QComboBox*>(editor)->currentText();
         break;
+    case ColumnEditor::Lookup: {
+        const auto* combo = static_cast<QComboBox*>(editor);
+        if (!lookupChosen(combo)) return false;
+        value = combo->currentText();
+        break;
+    }
     case ColumnEditor::Memo:
         value = static_cast<QPlainTextEdit*>(editor)->toPlainText();
         break;

@@ -7,7 +7,8 @@ namespace widgets {
 class DBGridModel;
 
 // Makes each cell's editor from its column: text, date with calendar, number
-// (shown in full while edited), combo box, lookup list or memo. Enter hands
+// (shown in full while edited), combo box, lookup list or memo. A lookup
+// list hands over only an entry the user chose. Enter hands
 // the value over and goes on to the next cell. An amount that cannot be read
 // is not handed over: the editor stays open with the typed text and
 // refused() says why.
@@ -21,7 +22,7 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     // What the editor of `column` would hand over now; false when it holds
-    // an amount that cannot be read.
+    // an amount that cannot be read, or a lookup list where nothing was chosen.
     bool editorValue(QWidget* editor, int column, QVariant& value) const;
 
 signals:

@@ -14,6 +14,7 @@
 #include "tests/support/DatabaseMode.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/Typing.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/main/FormDabrena.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -92,6 +94,46 @@ private slots:
         for (int i = 0; i < 3; ++i) QTest::keyClick(picker, Qt::Key_Down);
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 10));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 4);
+    }
+
+    void aDateTypedIntoThePickerLandsOnThatDay_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("30 from the 25th") << "2026-12-25" << false << "30" << "2026-12-30";
+        QTest::newRow("27 from the 13th") << "2026-12-13" << false << "27" << "2026-12-27";
+        QTest::newRow("month 11 from the 2nd") << "2026-12-02" << true << "11" << "2026-11-02";
+    }
+
+    void aDateTypedIntoThePickerLandsOnThatDay()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, month);
+        QFETCH(QString, digits);
+        QFETCH(QString, to);
+        Fixture f({insertDay("2026-12-25"), insertDay("2026-12-02")});
+        f.show();
+        f.pick(QDate::fromString(from, Qt::ISODate));
+        widgets::DatePicker* picker = f.form->DateTimePickerDiary;
+        QTest::mouseClick(picker->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(4, picker->height() / 2));
+        QTRY_VERIFY(picker->hasFocus());
+        QTest::keyClick(picker, Qt::Key_Home);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        if (!month) QTest::keyClick(picker, Qt::Key_Tab);
+        for (const QChar digit : digits) QTest::keyClick(picker, digit.toLatin1());
+        const QDate day = QDate::fromString(to, Qt::ISODate);
+        QCOMPARE(f.diaryDay(), day);
+        QCOMPARE(f.pickerDay(), day);
+        // No day on the way was made: today, the two days there were and this one.
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 4);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '%1'").arg(to)), 1);
+        // What is typed next belongs to that day.
+        QTest::mouseClick(f.form->DBRetEditOtenki, Qt::LeftButton);
+        testsupport::typeText(f.form->DBRetEditOtenki, QStringLiteral("雪"));
+        QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Post), Qt::LeftButton);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE WEATHER = '雪' AND \"DATE\" = '%1'").arg(to)), 1);
     }
 
     void typedTextIsKeptWhenTheDayChanges()

@@ -8,7 +8,9 @@
 #include "tests/support/Pictures.h"
 #include "platform/widgets/DBImage.h"
 
+#include "components/CapNavi/CaptionDBNavi.h"
 #include "components/ReturnCompo/DBReturnEdit.h"
+#include "platform/widgets/NavButton.h"
 #include "tests/support/Typing.h"
 
 #include <QMimeData>
@@ -139,7 +141,7 @@ private slots:
         QCOMPARE(offeredResize, resize);
     }
 
-    void cancelDropsTheDaysEditsAndStillRemembersTheWidth()
+    void cancelDropsThePictureOnlyAndStillRemembersTheWidth()
     {
         Fixture f({kDay});
         f.show();
@@ -152,9 +154,11 @@ private slots:
             QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
         });
         QTest::mouseClick(f.form->BitBtnGazouLoad, Qt::LeftButton);
-        QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
         QVERIFY(f.dm->IBTableDiaryPICTURE->isNull());
-        QCOMPARE(f.dm->IBTableDiaryWEATHER->asString(), QStringLiteral("晴れ"));
+        QCOMPARE(f.form->DBRetEditOtenki->text(), QStringLiteral("晴れのち雨"));
+        // The words typed before 読込 are stored with the day as ever.
+        QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Post), Qt::LeftButton);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE WEATHER = '晴れのち雨' AND PICTURE IS NULL")), 1);
         QCOMPARE(sizeSetting("destWidth"), QStringLiteral("800"));
         // The next load offers 800.
         int offered = 0;

@@ -158,7 +158,10 @@ void TFormDabrena::bindHandlers()
 
 void TFormDabrena::focusIfPossible(QWidget* widget)
 {
-    if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus) widget->setFocus();
+    // A grid takes the focus through its view, its focus proxy.
+    const QWidget* taker = widget;
+    while (taker->focusProxy()) taker = taker->focusProxy();
+    if (widget->isVisible() && widget->isEnabled() && taker->focusPolicy() != Qt::NoFocus) widget->setFocus();
 }
 
 void TFormDabrena::DateTimePickerDiaryCloseUp()

@@ -220,6 +220,8 @@ void TFormDabrena::buildLayout()
     DBMemoDiary->setObjectName(QStringLiteral("DBMemoDiary"));
     DBMemoDiary->setDataSource(dm.DsrDiary.get());
     DBMemoDiary->setDataField(QStringLiteral("DIARY"));
+    // Tab goes on to 読込, as everywhere in the tab order of the diary tab.
+    DBMemoDiary->setTabChangesFocus(true);
     ime::setImeMode(DBMemoDiary, ImeMode::Hiragana);
     leftLayout->addWidget(DBMemoDiary);
     Splitter1->addWidget(PanelDiaryLeft);

@@ -6,7 +6,9 @@
 #include "tests/support/TempDatabase.h"
 #include "tests/support/Typing.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -71,7 +73,6 @@ private slots:
         Fixture f;
         QCOMPARE(f.edit->text(), QStringLiteral("晴"));
         QCOMPARE(f.memo->toPlainText(), QStringLiteral("一日目"));
-        QCOMPARE(f.edit->maxLength(), 160);
         f.diary->next();
         QCOMPARE(f.edit->text(), QStringLiteral("雨"));
         QCOMPARE(f.memo->toPlainText(), QString());
@@ -131,6 +132,33 @@ private slots:
         QCOMPARE(f.edit->text(), QStringLiteral("曇"));
     }
 
+    void aFieldHoldsItsSizeInCharacters_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const QString full(160, u'a');
+        const QString oneShort(159, u'a');
+        QTest::newRow("the last character a pair") << oneShort << QStringLiteral("😀") << oneShort + QStringLiteral("😀");
+        QTest::newRow("a pair over the size") << full << QStringLiteral("😀") << full;
+        QTest::newRow("a letter over the size") << full << QStringLiteral("b") << full;
+        QTest::newRow("𠮷 fills the last place") << oneShort << QStringLiteral("𠮷𠮷") << oneShort + QStringLiteral("𠮷");
+    }
+
+    void aFieldHoldsItsSizeInCharacters()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Fixture f;
+        f.edit->setFocus();
+        f.edit->selectAll();
+        testsupport::typeText(f.edit, before + typed);
+        f.other->setFocus();
+        f.diary->post();
+        QCOMPARE(f.stored(QStringLiteral("WEATHER"), QDate(2024, 1, 1)), stored);
+    }
+
     void pickerSignalsOnlyTheUsersChanges()
     {
         widgets::DatePicker picker;
@@ -147,6 +175,104 @@ private slots:
         QTest::keyClick(&picker, Qt::Key_Up);
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.first().first().toDate(), QDate(2024, 3, 11));
+    }
+
+    void aTypedDateIsHandedOverWhole_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("tabs");  // the part typed into: 0 year, 1 month, 2 day
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<int>("then");  // what ends the typing: a key, or 0 for the focus leaving
+        QTest::addColumn<QDate>("handed");
+        QTest::newRow("30 from the 25th") << QDate(2026, 12, 25) << 2 << "30" << int(Qt::Key_unknown) << QDate(2026, 12, 30);
+        QTest::newRow("28 from the 12th") << QDate(2026, 12, 12) << 2 << "28" << int(Qt::Key_unknown) << QDate(2026, 12, 28);
+        QTest::newRow("4: no day 40 follows") << QDate(2026, 12, 13) << 2 << "4" << int(Qt::Key_unknown) << QDate(2026, 12, 4);
+        QTest::newRow("month 11 passes January") << QDate(2026, 12, 2) << 1 << "11" << int(Qt::Key_unknown) << QDate(2026, 11, 2);
+        QTest::newRow("a year") << QDate(2026, 12, 13) << 0 << "2019" << int(Qt::Key_unknown) << QDate(2019, 12, 13);
+        QTest::newRow("3 and Enter") << QDate(2026, 12, 25) << 2 << "3" << int(Qt::Key_Return) << QDate(2026, 12, 3);
+        QTest::newRow("3 and the focus leaves") << QDate(2026, 12, 25) << 2 << "3" << 0 << QDate(2026, 12, 3);
+    }
+
+    void aTypedDateIsHandedOverWhole()
+    {
+        QFETCH(QDate, from);
+        QFETCH(int, tabs);
+        QFETCH(QString, digits);
+        QFETCH(int, then);
+        QFETCH(QDate, handed);
+        QWidget window;
+        auto* picker = new widgets::DatePicker(&window);
+        auto* other = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(picker);
+        layout->addWidget(other);
+        picker->setDateQuietly(from);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        picker->setFocus(Qt::MouseFocusReason);
+        QSignalSpy spy(picker, &widgets::DatePicker::userChanged);
+        // Home, Tab, Tab selects the day; Shift+Tab goes back a part.
+        QTest::keyClick(picker, Qt::Key_Home);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        for (int i = tabs; i < 2; ++i) QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(picker->hasFocus());
+        QCOMPARE(spy.size(), 0);
+        for (const QChar digit : digits) QTest::keyClick(picker, digit.toLatin1());
+        if (then == 0) {
+            other->setFocus(Qt::MouseFocusReason);
+        } else if (then != Qt::Key_unknown) {
+            QTest::keyClick(picker, Qt::Key(then));
+        }
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toDate(), handed);
+        QCOMPARE(picker->date(), handed);
+    }
+
+    void aPauseHandsOverWhatIsTyped()
+    {
+        QWidget window;
+        auto* picker = new widgets::DatePicker(&window);
+        picker->setDateQuietly(QDate(2026, 12, 25));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        picker->setFocus(Qt::MouseFocusReason);
+        QSignalSpy spy(picker, &widgets::DatePicker::userChanged);
+        QTest::keyClick(picker, Qt::Key_Home);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QTest::keyClick(picker, '3');
+        QCOMPARE(spy.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 3 * widgets::DatePicker::kTypingPauseMs);
+        QCOMPARE(spy.first().first().toDate(), QDate(2026, 12, 3));
+    }
+
+    void theWheelStepsOnlyAFocusedPicker()
+    {
+        QWidget window;
+        auto* picker = new widgets::DatePicker(&window);
+        picker->setFocusPolicy(Qt::ClickFocus);
+        auto* other = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(picker);
+        layout->addWidget(other);
+        picker->setDateQuietly(QDate(2026, 12, 13));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QSignalSpy spy(picker, &widgets::DatePicker::userChanged);
+        const auto turn = [&] {
+            const QPoint at = picker->rect().center();
+            QWheelEvent wheel(at, picker->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(picker, &wheel);
+        };
+        for (int i = 0; i < 5; ++i) turn();
+        QCOMPARE(spy.size(), 0);
+        QCOMPARE(picker->date(), QDate(2026, 12, 13));
+        picker->setFocus(Qt::MouseFocusReason);
+        turn();
+        QCOMPARE(spy.size(), 1);
     }
 };
 
