@@ -14,6 +14,8 @@ DBGridFooter::DBGridFooter(DBGridModel& model, DBGridView& view, QWidget* parent
     : QWidget(parent), m_model(model), m_view(view)
 {
     setObjectName(QStringLiteral("Footer"));
+    // The sums keep their line however low the grid is made: the rows give way.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_view.horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
     connect(m_view.horizontalHeader(), &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
     connect(m_view.horizontalHeader(), &QHeaderView::geometriesChanged, this, qOverload<>(&QWidget::update));

@@ -9,8 +9,10 @@
 #include "tests/support/Typing.h"
 #include "tests/ui/FormFixture.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using testsupport::Fixture;
@@ -33,6 +35,25 @@ void click(capnavi::TCaptionDBNavi* navigator, widgets::NavigateBtn button)
 {
     QTest::mouseClick(navigator->button(button), Qt::LeftButton);
 }
+
+void clickCell(widgets::DBGridView* view, int row, int column)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, column)).center());
+}
+
+// Keys to whatever has the focus, as a keyboard sends them.
+void keyToFocus(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+void typeToFocus(const QString& text)
+{
+    for (const QChar c : text) testsupport::typeText(QApplication::focusWidget(), QString(c));
+}
+
+const QString kSubjects[] = {QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('100', '食費')"),
+                             QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('200', '交通費')")};
 
 // The window shown on the day or on the cash list tab, the focus in its grid.
 struct CashFixture : Fixture {
@@ -184,6 +205,96 @@ private slots:
         QCOMPARE(f.dialogs.texts(), (QStringList{kNoCode, kNoCode}));
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
         QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
+    }
+
+    void passingThroughTheSubjectKeepsTheCode_data()
+    {
+        QTest::addColumn<bool>("cashList");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("leave");
+        for (const bool cashList : {false, true}) {
+            for (const char* code : {"777", "----", "200"}) {
+                for (const char* leave : {"Tab", "Enter", "click elsewhere", "Esc"}) {
+                    QTest::addRow("%s, %s, %s", cashList ? "cash list" : "day's grid", code, leave)
+                        << cashList << QString::fromLatin1(code) << QString::fromLatin1(leave);
+                }
+            }
+        }
+    }
+
+    void passingThroughTheSubjectKeepsTheCode()
+    {
+        QFETCH(bool, cashList);
+        QFETCH(QString, code);
+        QFETCH(QString, leave);
+        QStringList book{insertDay("2026-12-01"), kSubjects[0], kSubjects[1]};
+        if (cashList) book << insertLine("2026-12-01", code.toLatin1().constData(), "タクシー");
+        CashFixture f(book, cashList);
+        widgets::DBGridView* view = f.grid()->view();
+        const int kamoku = f.grid()->columnIndex(cashList ? QStringLiteral("cxGridDBTableView1DBColumn3")
+                                                          : QStringLiteral("cxGridKinsenDBTableView1Kamoku"));
+        const int tekiyou = f.grid()->columnIndex(cashList ? QStringLiteral("cxGridDBTableView1DBColumn5")
+                                                           : QStringLiteral("cxGridKinsenDBTableView1Tekiyou"));
+        if (cashList) {
+            // The subject cell of a stored line, opened as it is.
+            clickCell(view, 0, kamoku);
+            QTest::keyClick(view, Qt::Key_F2);
+        } else {
+            // A new line: its code typed, then Tab into the subject.
+            click(f.insertButton(), widgets::NavigateBtn::Insert);
+            clickCell(view, 0, f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Code")));
+            typeToFocus(code);
+            keyToFocus(Qt::Key_Tab);
+        }
+        const QPointer<QComboBox> lookup = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        QVERIFY(lookup);
+        QCOMPARE(lookup->currentText(), code == QLatin1String("200") ? QStringLiteral("交通費") : QString());
+        if (leave == QLatin1String("Tab")) keyToFocus(Qt::Key_Tab);
+        else if (leave == QLatin1String("Enter")) keyToFocus(Qt::Key_Return);
+        else if (leave == QLatin1String("Esc")) keyToFocus(Qt::Key_Escape);
+        else clickCell(view, 0, tekiyou);
+        QVERIFY(!lookup || !lookup->isVisible());
+        click(cashList ? f.form->CaptionDBNavi7 : f.form->CaptionDBNavi2, widgets::NavigateBtn::Post);
+        QCOMPARE(f.table().state(), db::DataSetState::Browse);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '%1'").arg(code)), 1);
+        QVERIFY(f.dialogs.texts().isEmpty());
+    }
+
+    void choosingASubjectSetsTheCode()
+    {
+        CashFixture f({insertDay("2026-12-01"), kSubjects[0], kSubjects[1], insertLine("2026-12-01", "777", "謎")}, true);
+        widgets::DBGridView* view = f.grid()->view();
+        clickCell(view, 0, f.grid()->columnIndex(QStringLiteral("cxGridDBTableView1DBColumn3")));
+        QTest::keyClick(view, Qt::Key_F2);
+        keyToFocus(Qt::Key_Down);
+        keyToFocus(Qt::Key_Down);
+        keyToFocus(Qt::Key_Return);
+        click(f.form->CaptionDBNavi7, widgets::NavigateBtn::Post);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '200'")), 1);
+    }
+
+    void theDaysSumsShowAtTheWindowsSize_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("as it opens") << 0;
+        QTest::newRow("950 high") << 950;
+        QTest::newRow("the least height") << 1;
+    }
+
+    void theDaysSumsShowAtTheWindowsSize()
+    {
+        QFETCH(int, height);
+        CashFixture f({insertDay("2026-12-01"), insertAmounts("2026-12-01", "100", "パン", "1500", "250")}, false);
+        if (height > 0) f.form->resize(f.form->width(), height);
+        QApplication::processEvents();
+        const auto* footer = f.form->cxGridKinsen->findChild<widgets::DBGridFooter*>();
+        QVERIFY(footer->isVisible());
+        QCOMPARE(footer->height(), footer->sizeHint().height());
+        // Inside the panel, not cut off by it.
+        const QRect shown(footer->mapTo(f.form->PanelBottom, QPoint(0, 0)), footer->size());
+        QVERIFY2(f.form->PanelBottom->rect().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QCOMPARE(f.footer("cxGridKinsenDBTableView1Nyuukin"), QStringLiteral("1,500"));
     }
 
     void anUnknownCodeShowsAnEmptySubject()

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -295,6 +296,42 @@ private slots:
         QCOMPARE(data::DiaryDate, QDate(2026, 11, 30));
         f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetKinsenItiran);
         QCOMPARE(f.dm->IBTableKinsenItiranTEKIYOU->asString(), QStringLiteral("前"));
+    }
+
+    void leavingTheCashListByItsTabHandsOverItsLine_data()
+    {
+        QTest::addColumn<QString>("start");     // the diary's day before
+        QTest::addColumn<bool>("fromGrid");     // the focus in the day's grid, else in the picker
+        QTest::addColumn<QString>("landed");    // the diary's day after 金銭一覧 and back
+        QTest::newRow("a day with lines, from its grid") << "2026-11-02" << true << "2026-11-02";
+        QTest::newRow("today without lines, from the picker") << "2026-12-13" << false << "2026-12-01";
+    }
+
+    void leavingTheCashListByItsTabHandsOverItsLine()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, fromGrid);
+        QFETCH(QString, landed);
+        Fixture f({insertDay("2026-11-02"), insertDay("2026-12-01"), insertLine("2026-11-02", "100", "前"),
+                   insertLine("2026-12-01", "100", "後")});
+        f.show();
+        f.pick(QDate::fromString(start, Qt::ISODate));
+        if (fromGrid) {
+            widgets::DBGridView* day = f.form->cxGridKinsen->view();
+            QTest::mouseClick(day->viewport(), Qt::LeftButton, {}, day->visualRect(day->model()->index(0, 2)).center());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(day));
+        } else {
+            QTest::mouseClick(f.form->DateTimePickerDiary, Qt::LeftButton);
+        }
+        QTabBar* tabs = f.form->cxPageControl1->tabBar();
+        const auto clickTab = [&](QWidget* sheet) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.form->cxPageControl1->indexOf(sheet)).center());
+        };
+        clickTab(f.form->cxTabSheetKinsenItiran);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->cxGridKinsenItiran->view()));
+        clickTab(f.form->cxTabSheetNikki);
+        QCOMPARE(f.diaryDay(), QDate::fromString(landed, Qt::ISODate));
+        QCOMPARE(f.pickerDay(), QDate::fromString(landed, Qt::ISODate));
     }
 
     void leavingTheDiaryListKeepsItsDay()
