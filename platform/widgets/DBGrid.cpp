@@ -1,5 +1,6 @@
 #include "platform/widgets/DBGrid.h"
 
+#include "platform/db/DbError.h"
 #include "platform/widgets/DBGridDelegate.h"
 #include "platform/widgets/DBGridFooter.h"
 #include "platform/widgets/DBGridModel.h"
@@ -55,6 +56,16 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
         if (m_autoHeight) QTimer::singleShot(0, this, &DBGrid::fitRowHeights);
     };
     m_model->onScrolled = [this] { m_view->followTable(); };
+    m_model->onUpdateData = [this, delegate] {
+        // The row is about to be stored or left (登録, another day): what the
+        // open cell holds goes with it, and an amount that cannot be read
+        // keeps the whole row where it is.
+        QString refusal;
+        if (m_view->refusingEditor(&refusal)) throw db::DbError(refusal);
+        const QModelIndex index = m_view->currentIndex();
+        if (QWidget* editor = index.isValid() ? m_view->indexWidget(index) : nullptr)
+            delegate->setModelData(editor, m_model, index);
+    };
     connect(m_model, &DBGridModel::refused, this, [this](const QString& message) { Dialogs::applicationError(message, this); });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_autoHeight) fitRowHeights();
@@ -291,7 +302,9 @@ void DBGrid::onFocusChanged(QWidget* old, QWidget* now)
     // box (the grid's own refusal among them), a pop-up or another program
     // coming to the front leave the user in the grid, and the focus comes
     // back to it.
-    if (wasInside && !isInside && now && now->window() == window()) emit exited();
+    // A cell holding what cannot be read takes the focus back at once: the
+    // row is not left with part of what was typed.
+    if (wasInside && !isInside && now && now->window() == window() && !m_view->refusingEditor()) emit exited();
 }
 
 }  // namespace widgets

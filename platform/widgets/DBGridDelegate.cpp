@@ -171,6 +171,15 @@ bool DBGridDelegate::editorValue(QWidget* editor, int column, QVariant& value) c
     return true;
 }
 
+QString DBGridDelegate::refusalOf(QWidget* editor) const
+{
+    auto* amountEdit = qobject_cast<QLineEdit*>(editor);
+    if (!amountEdit || !amountEdit->property(kAmountColumn).isValid()) return {};
+    std::optional<double> amount;
+    if (AmountText::parse(amountEdit->text(), amount)) return {};
+    return AmountText::refusal(amountEdit->property(kAmountColumn).toString(), amountEdit->text());
+}
+
 bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
@@ -181,16 +190,13 @@ bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
             const int key = static_cast<QKeyEvent*>(event)->key();
             handing = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
         }
-        std::optional<double> amount;
-        if (handing && !AmountText::parse(amountEdit->text(), amount)) {
+        const QString refusal = handing ? refusalOf(amountEdit) : QString();
+        if (!refusal.isEmpty()) {
             // The window going inactive (the message itself, another window)
             // only keeps the editor as it is.
             const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason()
                                                                   : Qt::OtherFocusReason;
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                emit refused(amountEdit, AmountText::refusal(amountEdit->property(kAmountColumn).toString(),
-                                                             amountEdit->text()));
-            }
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) emit refused(amountEdit, refusal);
             return true;
         }
     }

@@ -24,6 +24,9 @@ public:
     // What the editor of `column` would hand over now; false when it holds
     // an amount that cannot be read, or a lookup list where nothing was chosen.
     bool editorValue(QWidget* editor, int column, QVariant& value) const;
+    // The message when `editor` holds an amount that cannot be read; empty
+    // when what it holds can be handed over.
+    QString refusalOf(QWidget* editor) const;
 
 signals:
     // `editor` holds text that is no amount; `message` names its column.

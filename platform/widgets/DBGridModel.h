@@ -72,6 +72,9 @@ public:
     // table moved to another row (for the view's current row).
     std::function<void()> onRowsChanged;
     std::function<void()> onScrolled;
+    // Raised before the table stores or leaves its row: the cell still open
+    // hands over what it holds, or throws db::DbError when it cannot.
+    std::function<void()> onUpdateData;
 
 signals:
     // A value was refused, with the table's words; the grid shows them.
@@ -88,6 +91,10 @@ private:
         void dataSetScrolled() override { m_model.scrolled(); }
         void recordChanged(db::Field*) override { m_model.currentChanged(); }
         void editingChanged() override { m_model.currentChanged(); }
+        void updateData() override
+        {
+            if (m_model.onUpdateData) m_model.onUpdateData();
+        }
 
     private:
         DBGridModel& m_model;

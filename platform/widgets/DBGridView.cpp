@@ -2,10 +2,12 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/widgets/DBGridDelegate.h"
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/Dialogs.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace widgets {
 
@@ -57,6 +59,28 @@ void DBGridView::currentChanged(const QModelIndex& current, const QModelIndex& p
     followTable();
 }
 
+QWidget* DBGridView::refusingEditor(QString* message) const
+{
+    QWidget* editor = currentIndex().isValid() ? indexWidget(currentIndex()) : nullptr;
+    const auto* delegate = qobject_cast<const DBGridDelegate*>(itemDelegate());
+    if (!editor || !delegate) return nullptr;
+    const QString refusal = delegate->refusalOf(editor);
+    if (refusal.isEmpty()) return nullptr;
+    if (message) *message = refusal;
+    return editor;
+}
+
+void DBGridView::mousePressEvent(QMouseEvent* event)
+{
+    // A cell holding what cannot be read keeps the cursor: its editor has
+    // said why as the click took the focus from it.
+    if (QWidget* editor = refusingEditor(); editor && indexAt(event->position().toPoint()) != currentIndex()) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
 int DBGridView::firstEditableColumn() const
 {
     for (int c = 0; c < m_model.columnCount(); ++c) {
@@ -96,6 +120,13 @@ void DBGridView::keyPressEvent(QKeyEvent* event)
     db::Table* table = m_model.table();
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool moving = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    QString refusal;
+    if (QWidget* editor = moving ? refusingEditor(&refusal) : nullptr) {
+        emit static_cast<DBGridDelegate*>(itemDelegate())->refused(editor, refusal);
+        event->accept();
+        return;
+    }
     if (state() != QAbstractItemView::EditingState && table) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
             setCurrentIndex(moveCursor(QAbstractItemView::MoveNext, Qt::NoModifier));

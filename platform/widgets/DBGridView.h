@@ -23,6 +23,9 @@ public:
 
     // Puts the view's current cell on the table's current row.
     void followTable();
+    // The open editor and why it cannot hand over what it holds (an amount
+    // that cannot be read); null when no editor is open or it can.
+    QWidget* refusingEditor(QString* message = nullptr) const;
 
 signals:
     // A new row was added from the grid and its first cell has the focus.
@@ -30,6 +33,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:

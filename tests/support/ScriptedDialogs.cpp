@@ -1,6 +1,10 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
 
 namespace testsupport {
 
@@ -21,9 +25,29 @@ QStringList ScriptedDialogs::texts() const
     return texts;
 }
 
-QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, const widgets::MessageRequest& request)
+void ScriptedDialogs::takeFocusAWhile(QWidget* parent)
+{
+    QWidget* const active = QApplication::activeWindow();
+    {
+        QDialog box(parent);
+        box.setObjectName(QStringLiteral("ScriptedBox"));
+        auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+        box.setModal(true);
+        box.show();
+        box.activateWindow();
+        ok->setFocus(Qt::ActiveWindowFocusReason);
+        QTest::qWaitForWindowActive(&box);
+    }
+    if (active) {
+        active->activateWindow();
+        QTest::qWaitForWindowActive(active);
+    }
+}
+
+QMessageBox::StandardButton ScriptedDialogs::message(QWidget* parent, const widgets::MessageRequest& request)
 {
     m_shown << Shown{request.kind, request.caption, request.text};
+    if (m_takeFocus) takeFocusAWhile(parent);
     if (!m_answers.isEmpty()) return m_answers.takeFirst();
     if (request.defaultButton != QMessageBox::NoButton) return request.defaultButton;
     for (int bit = 0; bit < 32; ++bit) {

@@ -24,6 +24,10 @@ public:
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
     void answer(QMessageBox::StandardButton button) { m_answers << button; }
+    // Each message box then comes up as a window of its own that takes the
+    // focus from the control that had it and gives it back when answered,
+    // as a real box does.
+    void setBoxesTakeFocus(bool on) { m_takeFocus = on; }
     // The next file dialogs return these names (empty: cancelled).
     void answerFile(const QString& path) { m_files << path; }
     // The next font dialogs return these fonts (none: cancelled).
@@ -42,6 +46,9 @@ public:
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 
 private:
+    void takeFocusAWhile(QWidget* parent);
+
+    bool m_takeFocus = false;
     QList<QMessageBox::StandardButton> m_answers;
     QList<Shown> m_shown;
     QStringList m_files;

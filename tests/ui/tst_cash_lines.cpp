@@ -389,6 +389,70 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE NYUUKIN = 1500")), 1);
     }
 
+    void aRefusedAmountIsShownOnceAndStaysTyped_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("a click into the weather") << "weather";
+        QTest::newRow("a click on 登録") << "post";
+        QTest::newRow("a click on another line") << "line";
+    }
+
+    void aRefusedAmountIsShownOnceAndStaysTyped()
+    {
+        QFETCH(QString, leave);
+        CashFixture f({insertDay("2026-12-01"), insertLine("2026-12-01", "100", "パン")}, false);
+        f.dialogs.setBoxesTakeFocus(true);
+        widgets::DBGridView* view = f.grid()->view();
+        click(f.insertButton(), widgets::NavigateBtn::Insert);
+        const int row = view->currentIndex().row();
+        clickCell(view, row, f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Code")));
+        typeToFocus(QStringLiteral("100"));
+        clickCell(view, row, f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Nyuukin")));
+        typeToFocus(QStringLiteral("1e5"));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        if (leave == QLatin1String("Tab")) keyToFocus(Qt::Key_Tab);
+        else if (leave == QLatin1String("weather")) QTest::mouseClick(f.form->DBRetEditOtenki, Qt::LeftButton);
+        else if (leave == QLatin1String("post")) click(f.form->CaptionDBNavi2, widgets::NavigateBtn::Post);
+        else clickCell(view, 1 - row, f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Tekiyou")));
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTest::qWait(50);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QVERIFY(f.dialogs.texts().first().contains(QStringLiteral("「入金」")));
+        QCOMPARE(editor->text(), QStringLiteral("1e5"));
+        // Nothing of the line was stored on the way.
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 1);
+        // Corrected, it goes in with the rest of the line.
+        QCOMPARE(QApplication::focusWidget(), editor);
+        editor->selectAll();
+        typeToFocus(QStringLiteral("500"));
+        keyToFocus(Qt::Key_Return);
+        click(f.form->CaptionDBNavi2, widgets::NavigateBtn::Post);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '100' AND NYUUKIN = 500")), 1);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+    }
+
+    void aLineWithoutCodeIsRefusedOnce()
+    {
+        CashFixture f({insertDay("2026-12-01")}, false);
+        f.dialogs.setBoxesTakeFocus(true);
+        widgets::DBGridView* view = f.grid()->view();
+        click(f.insertButton(), widgets::NavigateBtn::Insert);
+        clickCell(view, 0, f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Nyuukin")));
+        typeToFocus(QStringLiteral("500"));
+        keyToFocus(Qt::Key_Tab);
+        click(f.form->CaptionDBNavi2, widgets::NavigateBtn::Post);
+        QTest::qWait(50);
+        QCOMPARE(f.dialogs.texts(), QStringList{kNoCode});
+        QCOMPARE(f.table().state(), db::DataSetState::Insert);
+        // The same from a click into the weather.
+        QTest::mouseClick(f.form->DBRetEditOtenki, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(f.dialogs.texts(), (QStringList{kNoCode, kNoCode}));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 0);
+    }
+
     void anEmptyCashListRecomputesNothing()
     {
         CashFixture f({}, true);
