@@ -3,9 +3,11 @@
 #include "cashbook/FormHisEdit.h"
 #include "cashbook/TekiHistFile.h"
 #include "platform/widgets/DBGridModel.h"
+#include "tests/support/Typing.h"
 #include "tests/ui/FormFixture.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -112,6 +114,37 @@ private slots:
         });
         QCOMPARE(fileBytes(f), QByteArray("\x90\x48\x94\xEF\r\n\x83\x6F\x83\x58\x91\xE3\r\n\x96\x7B\r\n"));
         QCOMPARE(dropDown(f), (QStringList{"食費", "バス代", "本"}));
+    }
+
+    void aCellStillBeingTypedMovesWithItsText_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("expected");  // rows 1 to 3 afterwards
+        QTest::newRow("up") << 3 << "SBUp" << QStringList{"一", "新しい", "二"};
+        QTest::newRow("down") << 1 << "SBDown" << QStringList{"二", "新しい", "三"};
+        QTest::newRow("delete") << 1 << "SBDelete" << QStringList{"二", "三", ""};
+    }
+
+    void aCellStillBeingTypedMovesWithItsText()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, button);
+        QFETCH(QStringList, expected);
+        ListFixture f({"一", "二", "三"});
+        inEditor(f, [&](TFormHisEdit& editor) {
+            QTableWidget* grid = editor.ComboGridTekiList;
+            grid->setFocus();
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto* typing = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+            QVERIFY(typing);
+            typing->selectAll();
+            testsupport::typeText(typing, QStringLiteral("新しい"));
+            QTest::mouseClick(editor.findChild<QToolButton*>(button), Qt::LeftButton);
+            QCOMPARE(rows(editor).mid(1, 3), expected);
+        });
     }
 
     void buttonsMoveAndDeleteRows_data()

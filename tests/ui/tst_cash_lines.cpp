@@ -47,9 +47,15 @@ void keyToFocus(Qt::Key key)
     QTest::keyClick(QApplication::focusWidget(), key);
 }
 
+// Character by character, each to whatever has the focus by then: the first
+// key opens a cell's editor, the rest go into it.
 void typeToFocus(const QString& text)
 {
-    for (const QChar c : text) testsupport::typeText(QApplication::focusWidget(), QString(c));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
+        testsupport::typeText(QApplication::focusWidget(), text.mid(i, units));
+        i += units - 1;
+    }
 }
 
 const QString kSubjects[] = {QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('100', '食費')"),
@@ -431,6 +437,27 @@ private slots:
         click(f.form->CaptionDBNavi2, widgets::NavigateBtn::Post);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '100' AND NYUUKIN = 500")), 1);
         QCOMPARE(f.dialogs.texts().size(), 1);
+    }
+
+    void aDescriptionKeepsToItsSize_data()
+    {
+        QTest::addColumn<bool>("cashList");
+        QTest::newRow("day's grid, with its drop-down") << false;
+        QTest::newRow("cash list") << true;
+    }
+
+    void aDescriptionKeepsToItsSize()
+    {
+        QFETCH(bool, cashList);
+        CashFixture f({insertDay("2026-12-01"), insertLine("2026-12-01", "100", "")}, cashList);
+        widgets::DBGridView* view = f.grid()->view();
+        clickCell(view, 0, f.grid()->columnIndex(cashList ? QStringLiteral("cxGridDBTableView1DBColumn5")
+                                                          : QStringLiteral("cxGridKinsenDBTableView1Tekiyou")));
+        typeToFocus(QString(118, u'あ') + QStringLiteral("😀😀い"));
+        keyToFocus(Qt::Key_Return);
+        click(cashList ? f.form->CaptionDBNavi7 : f.form->CaptionDBNavi2, widgets::NavigateBtn::Post);
+        QVERIFY(f.dialogs.texts().isEmpty());
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE TEKIYOU = '%1'").arg(QString(118, u'あ') + QStringLiteral("😀😀"))), 1);
     }
 
     void aLineWithoutCodeIsRefusedOnce()

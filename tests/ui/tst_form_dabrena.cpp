@@ -9,6 +9,7 @@
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
+#include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/NavButton.h"
 #include "tests/support/DatabaseMode.h"
@@ -135,6 +136,18 @@ private slots:
         testsupport::typeText(f.form->DBRetEditOtenki, QStringLiteral("雪"));
         QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Post), Qt::LeftButton);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE WEATHER = '雪' AND \"DATE\" = '%1'").arg(to)), 1);
+    }
+
+    void tabInTheDiaryGoesOnToTheLoadButton()
+    {
+        Fixture f;
+        f.show();
+        QTest::mouseClick(f.form->DBMemoDiary->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(f.form->DBMemoDiary->hasFocus());
+        testsupport::typeText(f.form->DBMemoDiary, QStringLiteral("晴れた"));
+        QTest::keyClick(f.form->DBMemoDiary, Qt::Key_Tab);
+        QCOMPARE(f.form->DBMemoDiary->toPlainText(), QStringLiteral("晴れた"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->BitBtnGazouLoad));
     }
 
     void typedTextIsKeptWhenTheDayChanges()
