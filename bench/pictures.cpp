@@ -60,7 +60,7 @@ public:
     QMessageBox::StandardButton message(QWidget*, const widgets::MessageRequest&) override { return QMessageBox::Ok; }
     QString openFileName(QWidget*, const widgets::FileRequest&) override { return file; }
     QString saveFileName(QWidget*, const widgets::FileRequest&) override { return {}; }
-    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+    std::optional<widgets::FontChoice> chooseFont(QWidget*, const widgets::FontChoice&) override { return std::nullopt; }
     bool choosePrinter(QWidget*, QPrinter&) override { return false; }
 };
 

@@ -56,6 +56,13 @@ QColor TFont::qColor() const
     return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
 }
 
+void TFont::assignColor(const QColor& colour)
+{
+    if (!colour.isValid() || colour.rgb() == qColor().rgb()) return;
+    Color = static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8
+            | static_cast<std::uint32_t>(colour.blue()) << 16;
+}
+
 QString colorToIdent(std::uint32_t color)
 {
     for (const auto& [name, value] : kColors) {

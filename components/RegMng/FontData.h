@@ -24,6 +24,9 @@ struct TFont {
     void assignQFont(const QFont& font);
     // The colour as Qt draws it; system colours come from the palette.
     QColor qColor() const;
+    // Takes `colour` unless it is the one drawn now, so that a system colour
+    // left as it was stays a system colour.
+    void assignColor(const QColor& colour);
 };
 
 // "clBlue" for 0x00FF0000 and so on; empty when the value has no identifier.

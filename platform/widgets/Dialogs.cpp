@@ -1,10 +1,11 @@
 #include "platform/widgets/Dialogs.h"
 
 #include "platform/widgets/AppInfo.h"
+#include "platform/widgets/FontColourDialog.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QFontInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -66,12 +67,11 @@ public:
         return QFileDialog::getSaveFileName(parent, request.caption, request.directory, request.filter);
     }
 
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override
+    std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) override
     {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("フォント"));
-        if (!ok) return std::nullopt;
-        return font;
+        FontColourDialog dialog(initial, parent);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.choice();
     }
     bool choosePrinter(QWidget* parent, QPrinter& printer) override
     {
@@ -154,9 +154,16 @@ QString Dialogs::saveFileName(const FileRequest& request, QWidget* parent)
     return service().saveFileName(parent, request);
 }
 
-std::optional<QFont> Dialogs::chooseFont(const QFont& initial, QWidget* parent)
+std::optional<FontChoice> Dialogs::chooseFont(const FontChoice& initial, QWidget* parent)
 {
-    return service().chooseFont(parent, initial);
+    FontChoice shown = initial;
+    // The dialog lists installed faces only: a stood-in face would show as
+    // the first of the list and be stored as it. Shown as the face that
+    // stands in, and kept by its own name when the user leaves it.
+    shown.font.setFamily(QFontInfo(initial.font).family());
+    std::optional<FontChoice> chosen = service().chooseFont(parent, shown);
+    if (chosen && chosen->font.family() == shown.font.family()) chosen->font.setFamily(initial.font.family());
+    return chosen;
 }
 
 bool Dialogs::choosePrinter(QPrinter& printer, QWidget* parent)

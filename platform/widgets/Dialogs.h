@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
@@ -30,6 +31,13 @@ struct FileRequest {
     QString filter;
 };
 
+// A font with the colour of its text. An invalid colour: the text keeps its
+// colour and the dialog offers none.
+struct FontChoice {
+    QFont font;
+    QColor colour;
+};
+
 // Shows the program's modal dialogs. The program's own service shows real
 // windows; tests install one that records the texts and answers as scripted.
 class DialogService {
@@ -41,7 +49,7 @@ public:
     virtual QString openFileName(QWidget* parent, const FileRequest& request) = 0;
     virtual QString saveFileName(QWidget* parent, const FileRequest& request) = 0;
     // The chosen font; none when the user cancelled.
-    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+    virtual std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) = 0;
     // Lets the user choose the printer, copies and pages; false when cancelled.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
@@ -71,7 +79,9 @@ public:
 
     static QString openFileName(const FileRequest& request, QWidget* parent = nullptr);
     static QString saveFileName(const FileRequest& request, QWidget* parent = nullptr);
-    static std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent = nullptr);
+    // Opens on `initial`; a face the system stands another in for (Meiryo UI,
+    // the MS faces) is shown as the face that stands in.
+    static std::optional<FontChoice> chooseFont(const FontChoice& initial, QWidget* parent = nullptr);
     static bool choosePrinter(QPrinter& printer, QWidget* parent = nullptr);
     // The filter of the open-picture dialog: every picture type the program reads.
     static QString pictureFilter();

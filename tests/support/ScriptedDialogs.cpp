@@ -69,9 +69,13 @@ QString ScriptedDialogs::saveFileName(QWidget*, const widgets::FileRequest& requ
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
-std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&)
+std::optional<widgets::FontChoice> ScriptedDialogs::chooseFont(QWidget*, const widgets::FontChoice& initial)
 {
-    return m_fonts.isEmpty() ? std::nullopt : m_fonts.takeFirst();
+    m_fontRequests << initial;
+    if (m_fonts.isEmpty()) return std::nullopt;
+    const Font answer = m_fonts.takeFirst();
+    if (!answer.font) return std::nullopt;
+    return widgets::FontChoice{*answer.font, answer.colour.isValid() ? answer.colour : initial.colour};
 }
 
 bool ScriptedDialogs::choosePrinter(QWidget*, QPrinter& printer)

@@ -30,8 +30,11 @@ public:
     void setBoxesTakeFocus(bool on) { m_takeFocus = on; }
     // The next file dialogs return these names (empty: cancelled).
     void answerFile(const QString& path) { m_files << path; }
-    // The next font dialogs return these fonts (none: cancelled).
-    void answerFont(const std::optional<QFont>& font) { m_fonts << font; }
+    // The next font dialogs return these fonts (none: cancelled), in the
+    // colour given or, without one, in the colour they were opened with.
+    void answerFont(const std::optional<QFont>& font, const QColor& colour = QColor()) { m_fonts << Font{font, colour}; }
+    // What the font dialogs were opened with.
+    const QList<widgets::FontChoice>& fontRequests() const { return m_fontRequests; }
     // The next printer dialogs choose a PDF file of this name as the printer,
     // with these pages (0: all); an empty name cancels.
     void answerPrinter(const QString& pdf, int fromPage = 0, int toPage = 0) { m_printers << Printer{pdf, fromPage, toPage}; }
@@ -42,7 +45,7 @@ public:
     QMessageBox::StandardButton message(QWidget* parent, const widgets::MessageRequest& request) override;
     QString openFileName(QWidget* parent, const widgets::FileRequest& request) override;
     QString saveFileName(QWidget* parent, const widgets::FileRequest& request) override;
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<widgets::FontChoice> chooseFont(QWidget* parent, const widgets::FontChoice& initial) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 
 private:
@@ -52,7 +55,12 @@ private:
     QList<QMessageBox::StandardButton> m_answers;
     QList<Shown> m_shown;
     QStringList m_files;
-    QList<std::optional<QFont>> m_fonts;
+    struct Font {
+        std::optional<QFont> font;
+        QColor colour;
+    };
+    QList<Font> m_fonts;
+    QList<widgets::FontChoice> m_fontRequests;
     QList<widgets::FileRequest> m_fileRequests;
     struct Printer {
         QString pdf;

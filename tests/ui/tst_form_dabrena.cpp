@@ -20,9 +20,11 @@
 #include "ui/main/FormDabrena.h"
 
 #include <QAction>
+#include <QScreen>
 #include <QDir>
 #include <QPushButton>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -382,6 +384,39 @@ private slots:
         QCOMPARE(font.readString(QStringLiteral("FormDabrena_FontCharset")), QStringLiteral("128"));
     }
 
+    void aWindowKeptOffEveryScreenComesBackOnOne_data()
+    {
+        QTest::addColumn<QRect>("kept");    // Left, Top, Width, Height as stored
+        QTest::addColumn<QRect>("shown");   // the outer bounds shown
+        QTest::newRow("on the screen") << QRect(40, 30, 900, 700) << QRect(40, 30, 900, 700);
+        QTest::newRow("a screen taken away") << QRect(5000, -3000, 900, 700) << QRect(510, 190, 900, 700);
+        QTest::newRow("taller than any screen") << QRect(100, 50, 900, 99999) << QRect(100, 0, 900, 1080);
+        QTest::newRow("its top above the screen") << QRect(100, -400, 900, 700) << QRect(510, 190, 900, 700);
+        QTest::newRow("half off the right edge") << QRect(1500, 100, 900, 700) << QRect(1020, 100, 900, 700);
+    }
+
+    void aWindowKeptOffEveryScreenComesBackOnOne()
+    {
+        QFETCH(QRect, kept);
+        QFETCH(QRect, shown);
+        Fixture f;
+        f.form->NPositionSize->setChecked(true);
+        f.show();
+        f.stop();
+        // What a run on another screen arrangement left behind.
+        settings::Registry key;
+        QVERIFY(key.openKey(QLatin1Char('\\') + TFormDabrena::settingsKey() + QStringLiteral("\\Position"), false));
+        key.writeString(QStringLiteral("Left"), QString::number(kept.left()));
+        key.writeString(QStringLiteral("Top"), QString::number(kept.top()));
+        key.writeString(QStringLiteral("Width"), QString::number(kept.width()));
+        key.writeString(QStringLiteral("Height"), QString::number(kept.height()));
+        key.closeKey();
+        f.start();
+        f.show();
+        QCOMPARE(f.form->frameGeometry(), shown);
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(f.form->frameGeometry()));
+    }
+
     void positionAndSizesSurviveARestart()
     {
         Fixture f;
@@ -545,6 +580,37 @@ private slots:
         QCOMPARE(f.form->WindowFont.Size, 14);
     }
 
+    void theFontDialogOpensOnTheWindowsFontAndKeepsItsFace()
+    {
+        Fixture f;
+        f.dialogs.answerFont(std::nullopt);
+        f.form->fFont->trigger();
+        QCOMPARE(f.dialogs.fontRequests().size(), 1);
+        const widgets::FontChoice opened = f.dialogs.fontRequests().first();
+        // "Meiryo UI" as the face that stands in for it, not the dialog's first face.
+        QCOMPARE(opened.font.family(), QFontInfo(QFont(QStringLiteral("Meiryo UI"))).family());
+        QCOMPARE(opened.font.pointSize(), 11);
+        QCOMPARE(opened.colour, QColor(Qt::black));
+        // Only the size chosen: the face stays by its own name.
+        QFont larger = opened.font;
+        larger.setPointSize(14);
+        f.dialogs.answerFont(larger);
+        f.form->fFont->trigger();
+        QCOMPARE(f.form->WindowFont.Name, QStringLiteral("Meiryo UI"));
+        QCOMPARE(f.form->WindowFont.Size, 14);
+        QCOMPARE(f.form->WindowFont.Color, 0u);
+        // And a colour.
+        f.dialogs.answerFont(larger, QColor(0, 0, 255));
+        f.form->fFont->trigger();
+        QCOMPARE(f.form->WindowFont.Color, 0x00FF0000u);
+        QCOMPARE(f.form->DBRetEditOtenki->palette().color(QPalette::Text), QColor(0, 0, 255));
+        f.stop();
+        settings::Registry key;
+        QVERIFY(key.openKey(QStringLiteral("\\Software\\Morlith\\DabrenaFB\\Font\\Font"), false));
+        QCOMPARE(key.readString(QStringLiteral("FormDabrena_FontName")), QStringLiteral("Meiryo UI"));
+        QCOMPARE(key.readString(QStringLiteral("FormDabrena_FontColor")), QStringLiteral("clBlue"));
+    }
+
     void todayButtonAndDiaryNavigatorKeepTheirFont()
     {
         Fixture f;
@@ -573,5 +639,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormDabrena)
+// On a screen of 1920 x 1080, as the window's places and sizes here need, not
+// the offscreen platform's 800 x 600 that not even its least size fits.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=" DABRENA_TEST_SCREEN));
+    QApplication app(argc, argv);
+    TestFormDabrena test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_form_dabrena.moc"

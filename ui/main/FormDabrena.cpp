@@ -449,10 +449,12 @@ void TFormDabrena::NPrintDesignClick()
 
 void TFormDabrena::fFontClick()
 {
-    const std::optional<QFont> chosen = widgets::Dialogs::chooseFont(WindowFont.toQFont(), this);
+    const std::optional<widgets::FontChoice> chosen =
+        widgets::Dialogs::chooseFont({WindowFont.toQFont(), WindowFont.qColor()}, this);
     if (!chosen) return;
-    // Face, size and style; the character set stays, and Qt's dialog has no colour.
-    WindowFont.assignQFont(*chosen);
+    // Face, size, style and colour; the character set stays.
+    WindowFont.assignQFont(chosen->font);
+    WindowFont.assignColor(chosen->colour);
     applyWindowFont();
 }
 

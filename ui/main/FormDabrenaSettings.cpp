@@ -16,6 +16,7 @@
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/ScreenFit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -94,8 +95,12 @@ void TFormDabrena::FormCreate()
         const int left = readInt(QStringLiteral("Position"), QStringLiteral("Left"), 0);
         const int width = readInt(QStringLiteral("Position"), QStringLiteral("Width"), 770);
         const int height = readInt(QStringLiteral("Position"), QStringLiteral("Height"), 630);
-        move(left, top);
-        m_restoredOuterSize = QSize(std::max(width, 790), std::max(height, 630));
+        // Kept on a screen there is now: after a screen was taken away or
+        // made smaller, the window would open where nobody can reach it.
+        const QRect placed = widgets::fitOnScreens(QRect(left, top, std::max(width, 790), std::max(height, 630)),
+                                                   QSize(790, 630));
+        move(placed.topLeft());
+        m_restoredOuterSize = placed.size();
         resize(*m_restoredOuterSize);
         m_restoredPanels = QSize(readInt(QStringLiteral("Width"), QStringLiteral("PanelDiaryLeft"), 209),
                                  readInt(QStringLiteral("Height"), QStringLiteral("PanelBottom"), 400));

@@ -306,9 +306,10 @@ void ReportDesigner::pageSetup()
     }
     QFont current(m_layout.page.font.family);
     current.setPointSizeF(m_layout.page.font.pointSize);
-    if (const std::optional<QFont> chosen = widgets::Dialogs::chooseFont(current, this)) {
-        page.font = FontStyle{chosen->family(), chosen->pointSizeF() > 0 ? chosen->pointSizeF() : page.font.pointSize,
-                             chosen->bold(), chosen->italic(), chosen->underline()};
+    if (const std::optional<widgets::FontChoice> chosen = widgets::Dialogs::chooseFont({current, QColor()}, this)) {
+        const QFont& font = chosen->font;
+        page.font = FontStyle{font.family(), font.pointSizeF() > 0 ? font.pointSizeF() : page.font.pointSize,
+                              font.bold(), font.italic(), font.underline()};
     }
     const ReportLayout before = m_layout;
     m_layout.page = page;
