@@ -1,0 +1,1 @@
+// Compiles a set of precompiled headers that other targets reuse.
