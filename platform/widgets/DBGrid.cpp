@@ -301,8 +301,7 @@ void DBGrid::onFocusChanged(QWidget* old, QWidget* now)
     // Only a control of this window takes the focus from the grid: a message
     // box (the grid's own refusal among them), a pop-up or another program
     // coming to the front leave the user in the grid, and the focus comes
-    // back to it.
-    // A cell holding what cannot be read takes the focus back at once: the
+    // back to it. So does a cell holding what cannot be read, at once: the
     // row is not left with part of what was typed.
     if (wasInside && !isInside && now && now->window() == window() && !m_view->refusingEditor()) emit exited();
 }

@@ -74,7 +74,7 @@ void DBGridView::mousePressEvent(QMouseEvent* event)
 {
     // A cell holding what cannot be read keeps the cursor: its editor has
     // said why as the click took the focus from it.
-    if (QWidget* editor = refusingEditor(); editor && indexAt(event->position().toPoint()) != currentIndex()) {
+    if (refusingEditor() && indexAt(event->position().toPoint()) != currentIndex()) {
         event->accept();
         return;
     }

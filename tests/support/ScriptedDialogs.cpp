@@ -36,11 +36,11 @@ void ScriptedDialogs::takeFocusAWhile(QWidget* parent)
         box.show();
         box.activateWindow();
         ok->setFocus(Qt::ActiveWindowFocusReason);
-        QTest::qWaitForWindowActive(&box);
+        if (!QTest::qWaitForWindowActive(&box)) qWarning("the scripted message box took no focus");
     }
     if (active) {
         active->activateWindow();
-        QTest::qWaitForWindowActive(active);
+        if (!QTest::qWaitForWindowActive(active)) qWarning("the focus did not come back from the scripted message box");
     }
 }
 

@@ -62,6 +62,36 @@ struct Fixture {
     QLineEdit* other = nullptr;
 };
 
+// A picker taking clicks only, as the main window's, over another field, the
+// picker clicked into.
+struct PickerWindow {
+    explicit PickerWindow(const QDate& shown)
+    {
+        picker = new widgets::DatePicker(&window);
+        picker->setFocusPolicy(Qt::ClickFocus);
+        other = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(picker);
+        layout->addWidget(other);
+        picker->setDateQuietly(shown);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        picker->setFocus(Qt::MouseFocusReason);
+    }
+
+    // Home, Tab, Tab: the day, selected.
+    void selectDay()
+    {
+        QTest::keyClick(picker, Qt::Key_Home);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QTest::keyClick(picker, Qt::Key_Tab);
+    }
+
+    QWidget window;
+    widgets::DatePicker* picker = nullptr;
+    QLineEdit* other = nullptr;
+};
+
 }  // namespace
 
 class TestDBControls : public QObject {
@@ -200,48 +230,29 @@ private slots:
         QFETCH(QString, digits);
         QFETCH(int, then);
         QFETCH(QDate, handed);
-        QWidget window;
-        auto* picker = new widgets::DatePicker(&window);
-        auto* other = new QLineEdit(&window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(picker);
-        layout->addWidget(other);
-        picker->setDateQuietly(from);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        picker->setFocus(Qt::MouseFocusReason);
-        QSignalSpy spy(picker, &widgets::DatePicker::userChanged);
-        // Home, Tab, Tab selects the day; Shift+Tab goes back a part.
-        QTest::keyClick(picker, Qt::Key_Home);
-        QTest::keyClick(picker, Qt::Key_Tab);
-        QTest::keyClick(picker, Qt::Key_Tab);
-        for (int i = tabs; i < 2; ++i) QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(picker->hasFocus());
+        PickerWindow w(from);
+        QSignalSpy spy(w.picker, &widgets::DatePicker::userChanged);
+        w.selectDay();
+        for (int i = tabs; i < 2; ++i) QTest::keyClick(w.picker, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(w.picker->hasFocus());
         QCOMPARE(spy.size(), 0);
-        for (const QChar digit : digits) QTest::keyClick(picker, digit.toLatin1());
+        for (const QChar digit : digits) QTest::keyClick(w.picker, digit.toLatin1());
         if (then == 0) {
-            other->setFocus(Qt::MouseFocusReason);
+            w.other->setFocus(Qt::MouseFocusReason);
         } else if (then != Qt::Key_unknown) {
-            QTest::keyClick(picker, Qt::Key(then));
+            QTest::keyClick(w.picker, Qt::Key(then));
         }
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.first().first().toDate(), handed);
-        QCOMPARE(picker->date(), handed);
+        QCOMPARE(w.picker->date(), handed);
     }
 
     void aPauseHandsOverWhatIsTyped()
     {
-        QWidget window;
-        auto* picker = new widgets::DatePicker(&window);
-        picker->setDateQuietly(QDate(2026, 12, 25));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        picker->setFocus(Qt::MouseFocusReason);
-        QSignalSpy spy(picker, &widgets::DatePicker::userChanged);
-        QTest::keyClick(picker, Qt::Key_Home);
-        QTest::keyClick(picker, Qt::Key_Tab);
-        QTest::keyClick(picker, Qt::Key_Tab);
-        QTest::keyClick(picker, '3');
+        PickerWindow w(QDate(2026, 12, 25));
+        QSignalSpy spy(w.picker, &widgets::DatePicker::userChanged);
+        w.selectDay();
+        QTest::keyClick(w.picker, '3');
         QCOMPARE(spy.size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 3 * widgets::DatePicker::kTypingPauseMs);
         QCOMPARE(spy.first().first().toDate(), QDate(2026, 12, 3));
@@ -249,28 +260,19 @@ private slots:
 
     void theWheelStepsOnlyAFocusedPicker()
     {
-        QWidget window;
-        auto* picker = new widgets::DatePicker(&window);
-        picker->setFocusPolicy(Qt::ClickFocus);
-        auto* other = new QLineEdit(&window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(picker);
-        layout->addWidget(other);
-        picker->setDateQuietly(QDate(2026, 12, 13));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        other->setFocus();
-        QSignalSpy spy(picker, &widgets::DatePicker::userChanged);
+        PickerWindow w(QDate(2026, 12, 13));
+        w.other->setFocus();
+        QSignalSpy spy(w.picker, &widgets::DatePicker::userChanged);
         const auto turn = [&] {
-            const QPoint at = picker->rect().center();
-            QWheelEvent wheel(at, picker->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+            const QPoint at = w.picker->rect().center();
+            QWheelEvent wheel(at, w.picker->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                               Qt::NoScrollPhase, false);
-            QApplication::sendEvent(picker, &wheel);
+            QApplication::sendEvent(w.picker, &wheel);
         };
         for (int i = 0; i < 5; ++i) turn();
         QCOMPARE(spy.size(), 0);
-        QCOMPARE(picker->date(), QDate(2026, 12, 13));
-        picker->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w.picker->date(), QDate(2026, 12, 13));
+        w.picker->setFocus(Qt::MouseFocusReason);
         turn();
         QCOMPARE(spy.size(), 1);
     }
