@@ -142,10 +142,16 @@ private slots:
         const QString copy = m_home->filePath(QStringLiteral("Documents/DabrenaFB/Backup/DABRENA-2026-12-13.fbk"));
         QVERIFY(QFileInfo(copy).size() > 0);
         QCOMPARE(dialogs.texts(), QStringList());
-        const QDateTime made = QFileInfo(copy).lastModified();
+        // Set an hour back, so that a copy written again shows on a file
+        // system of any time resolution.
+        const QDateTime made = QFileInfo(copy).lastModified().addSecs(-3600);
+        {
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(made, QFileDevice::FileModificationTime));
+        }
 
         // A later close the same day leaves the day's copy as it is.
-        QTest::qWait(20);
         closeWhenShown();
         QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
         QCOMPARE(QFileInfo(copy).lastModified(), made);

@@ -5,6 +5,8 @@
 
 #include <QProcess>
 
+#include <map>
+
 #include <optional>
 #include <QTest>
 
@@ -65,7 +67,26 @@ private slots:
                      static_cast<double>(total));
         }
         QCOMPARE(cash->currentRow(), cash->recordCount() - 1);
-        // What was held is what was stored.
+        // And in date order, read from the book itself: among each day's lines
+        // one (the day's last) holds all money in less all money out up to
+        // that day, whatever order the table keeps.
+        struct Day {
+            long double net = 0;
+            QList<double> balances;
+        };
+        std::map<QDate, Day> days;
+        db::Statement book(*database, QStringLiteral("SELECT \"DATE\", NYUUKIN, SHUKKIN, ZANDAKA FROM KINSEN"));
+        const auto amount = [](const db::Value& v) { return std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0; };
+        book.select({}, [&](db::Row&& row) {
+            Day& day = days[std::get<QDate>(row[0])];
+            day.net += static_cast<long double>(amount(row[1])) - amount(row[2]);
+            day.balances << amount(row[3]);
+        });
+        long double upTo = 0;
+        for (const auto& [date, day] : days) {
+            upTo += day.net;
+            QVERIFY2(day.balances.contains(static_cast<double>(upTo)), qPrintable(date.toString(Qt::ISODate)));
+        }
         auto fresh = data::makeIBTableKinsenItiran(*database, nullptr);
         fresh->open();
         for (int r = 0; r < lines; ++r) {

@@ -262,7 +262,9 @@ private slots:
         const QRgb magenta = qRgb(255, 0, 255);
         if (!flat) {
             QVERIFY(image.pixel(100, 15) != magenta);
-            QVERIFY(image.pixel(0, 0) != shadow || shadow == n.color().rgb());
+            // No frame either: the corner is as the inside next to it.
+            QCOMPARE(image.pixel(0, 0), image.pixel(2, 2));
+            QCOMPARE(image.pixel(449, 32), image.pixel(447, 30));
             return;
         }
         // Tiles everywhere, the fourth row cut to 3 pixels.

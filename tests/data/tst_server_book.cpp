@@ -40,9 +40,12 @@ class TestServerBook : public QObject {
 private slots:
     void initTestCase()
     {
-        m_server = std::make_unique<FirebirdServer>(kPassword);
         QString why;
-        if (!m_server->start(&why)) QSKIP(qPrintable(why));
+        // Skipped only where the machine has no server; a server that does
+        // not come up is a failure.
+        if (!FirebirdServer::available(&why)) QSKIP(qPrintable(why));
+        m_server = std::make_unique<FirebirdServer>(kPassword);
+        QVERIFY2(m_server->start(&why), qPrintable(why));
         db::ConnectionParams params;
         params.database = m_server->remoteFolder() + QStringLiteral("/DABRENA.FDB");
         params.user = QStringLiteral("SYSDBA");

@@ -92,18 +92,24 @@ bool FirebirdServer::run(const QString& programPath, const QString& input, QStri
     return true;
 }
 
-bool FirebirdServer::start(QString* why)
+bool FirebirdServer::available(QString* why)
 {
-    const QString server = program();
-    if (server.isEmpty()) {
+    if (program().isEmpty()) {
         *why = QStringLiteral("no Firebird server program (scripts/setup unpacks one)");
         return false;
     }
-    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (isql.isEmpty()) {
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty()) {
         *why = QStringLiteral("no isql-fb");
         return false;
     }
+    return true;
+}
+
+bool FirebirdServer::start(QString* why)
+{
+    if (!available(why)) return false;
+    const QString server = program();
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
     m_port = freePort();
     const QDir root(m_root.path());
     root.mkpath(QStringLiteral("lock"));

@@ -19,6 +19,8 @@ public:
 
     // The server's program, or empty when the machine has none.
     static QString program();
+    // Whether the machine has the server and isql-fb; if not, says which is missing.
+    static bool available(QString* why);
 
     // Starts it; on failure says why in `why`.
     bool start(QString* why);

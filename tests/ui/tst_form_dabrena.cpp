@@ -353,9 +353,17 @@ private slots:
     {
         Fixture f({insertDay("2026-12-01"), insertLine("2026-12-01", "100", "一")});
         f.show();
-        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetItiran);
-        f.dm->IBTableDiary->first();
-        f.form->cxGridDiaryExit();
+        QTabBar* tabs = f.form->cxPageControl1->tabBar();
+        const auto clickTab = [&](QWidget* sheet) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.form->cxPageControl1->indexOf(sheet)).center());
+        };
+        clickTab(f.form->cxTabSheetItiran);
+        widgets::DBGridView* list = f.form->cxGridDiary->view();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        // The first day, with Ctrl+Home, then away by the tab.
+        QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        clickTab(f.form->cxTabSheetKinsenItiran);
         QCOMPARE(data::DiaryDate, QDate(2026, 12, 1));
         QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
     }
@@ -507,8 +515,11 @@ private slots:
     void highSpeedSwitchesSortingOff()
     {
         Fixture f;
-        f.form->NHighSpeed->setChecked(true);
-        f.form->NHighSpeedClick();
+        f.show();
+        QVERIFY(!f.form->NHighSpeed->isChecked());
+        // The menu item toggles itself, as a click on it does.
+        f.form->NHighSpeed->trigger();
+        QVERIFY(f.form->NHighSpeed->isChecked());
         QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("次回の起動時から有効になります。")});
         QVERIFY(f.form->cxGridDiary->sortingEnabled());  // only from the next start
         f.stop();

@@ -375,6 +375,10 @@ private slots:
         f.model()->setColumnFilter(2, QStringLiteral("食費"));
         QCOMPARE(f.model()->rowCount(), 2);
         QCOMPARE(f.grid->findChild<widgets::DBGridFooter*>()->sumText(4), QStringLiteral("999,995"));
+        // The sums follow the filter: the lines of 食費 are out, and so is their money in.
+        f.model()->setColumnFilter(2, QStringLiteral("交通費"));
+        QCOMPARE(f.model()->rowCount(), 1);
+        QCOMPARE(f.grid->findChild<widgets::DBGridFooter*>()->sumText(4), QString());
         f.model()->setColumnFilter(2, std::nullopt);
         QCOMPARE(f.model()->rowCount(), 3);
         QCOMPARE(f.model()->distinctTexts(2), (QStringList{"交通費", "食費"}));
