@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -96,6 +97,13 @@ public:
         QTest::keyClick(grid, Qt::Key_Down);
         grid->model()->setData(grid->currentIndex().siblingAtColumn(0), day, Qt::EditRole);
         return grid;
+    }
+
+    // A click on the tab of `sheet`, as the user changes tabs.
+    void clickTab(QWidget* sheet) const
+    {
+        QTabBar* tabs = form->cxPageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->cxPageControl1->indexOf(sheet)).center());
     }
 
     QDate diaryDay() const { return dm->IBTableDiaryDATE->asDate(); }

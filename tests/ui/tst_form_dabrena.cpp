@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -338,13 +337,9 @@ private slots:
         } else {
             QTest::mouseClick(f.form->DateTimePickerDiary, Qt::LeftButton);
         }
-        QTabBar* tabs = f.form->cxPageControl1->tabBar();
-        const auto clickTab = [&](QWidget* sheet) {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.form->cxPageControl1->indexOf(sheet)).center());
-        };
-        clickTab(f.form->cxTabSheetKinsenItiran);
+        f.clickTab(f.form->cxTabSheetKinsenItiran);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->cxGridKinsenItiran->view()));
-        clickTab(f.form->cxTabSheetNikki);
+        f.clickTab(f.form->cxTabSheetNikki);
         QCOMPARE(f.diaryDay(), QDate::fromString(landed, Qt::ISODate));
         QCOMPARE(f.pickerDay(), QDate::fromString(landed, Qt::ISODate));
     }
@@ -353,17 +348,13 @@ private slots:
     {
         Fixture f({insertDay("2026-12-01"), insertLine("2026-12-01", "100", "一")});
         f.show();
-        QTabBar* tabs = f.form->cxPageControl1->tabBar();
-        const auto clickTab = [&](QWidget* sheet) {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.form->cxPageControl1->indexOf(sheet)).center());
-        };
-        clickTab(f.form->cxTabSheetItiran);
+        f.clickTab(f.form->cxTabSheetItiran);
         widgets::DBGridView* list = f.form->cxGridDiary->view();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
         // The first day, with Ctrl+Home, then away by the tab.
         QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
-        clickTab(f.form->cxTabSheetKinsenItiran);
+        f.clickTab(f.form->cxTabSheetKinsenItiran);
         QCOMPARE(data::DiaryDate, QDate(2026, 12, 1));
         QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
     }
