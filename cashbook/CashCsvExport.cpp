@@ -4,11 +4,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/Statement.h"
+#include "platform/files/SafeFile.h"
 #include "platform/text/ShiftJis.h"
 
-#include <QDir>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,11 +75,7 @@ CashCsvExport::Result CashCsvExport::write(db::Database& database, const QDate& 
         result.lines = 0;
         return result;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        result.error = QStringLiteral("%1 に書き込めません。\r\n%2").arg(QDir::toNativeSeparators(path), file.errorString());
-        result.lines = 0;
-    }
+    if (!files::SafeFile::save(path, *bytes, &result.error)) result.lines = 0;
     return result;
 }
 

@@ -1,11 +1,10 @@
 #include "cashbook/TekiHistFile.h"
 
-#include "platform/settings/PrivatePaths.h"
+#include "platform/files/SafeFile.h"
 #include "platform/text/ShiftJis.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -31,16 +30,7 @@ bool TekiHistFile::write(const QString& path, const QStringList& entries, QStrin
         }
         content += *bytes + "\r\n";
     }
-    QSaveFile file(path);
-    // Each step checked: a full disk shows only when the buffer reaches the file.
-    if (!file.open(QIODevice::WriteOnly) || !settings::PrivatePaths::restrictFile(file) || file.write(content) != content.size() || !file.flush()
-        || file.error() != QFileDevice::NoError || !file.commit()) {
-        if (error) {
-            *error = QStringLiteral("%1 に書き込めません。\r\n%2").arg(QDir::toNativeSeparators(path), file.errorString());
-        }
-        return false;
-    }
-    return true;
+    return files::SafeFile::save(path, content, error);
 }
 
 QStringList TekiHistFile::read(const QString& path, QString* error)

@@ -1,12 +1,11 @@
 #include "data/BookDraft.h"
 
-#include "platform/settings/PrivatePaths.h"
+#include "platform/files/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace data {
 
@@ -63,10 +62,7 @@ bool BookDraft::save(const QString& path) const
         if (!lineIsNew) typed.insert(QStringLiteral("before"), lineObject(lineBefore));
         o.insert(QStringLiteral("line"), typed);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !settings::PrivatePaths::restrictFile(file)) return false;
-    if (file.write(QJsonDocument(o).toJson()) < 0) return false;
-    return file.commit();
+    return files::SafeFile::save(path, QJsonDocument(o).toJson());
 }
 
 BookDraft::LoadResult BookDraft::load(const QString& path, BookDraft& draft)

@@ -1,9 +1,10 @@
 #include "platform/report/LayoutFile.h"
 
+#include "platform/files/SafeFile.h"
 #include "platform/report/ReportError.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -330,9 +331,9 @@ QByteArray LayoutFile::write(const ReportLayout& layout)
 
 void LayoutFile::save(const ReportLayout& layout, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(write(layout)) < 0 || !file.commit()) {
-        throw ReportError(QStringLiteral("レイアウトファイルを保存できません。\n%1\n%2").arg(path, file.errorString()));
+    files::SafeFile file(path);
+    if (!file.open() || file.write(write(layout)) < 0 || !file.commit()) {
+        throw ReportError(QStringLiteral("レイアウトファイルを保存できません。\n%1\n%2").arg(QDir::toNativeSeparators(file.path()), file.reason()));
     }
 }
 

@@ -1,12 +1,13 @@
 #include "platform/report/PageRenderer.h"
 
+#include "platform/files/SafeFile.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextLines.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace report {
 
@@ -106,9 +107,9 @@ bool PageRenderer::paintPages(QPagedPaintDevice& device, const PreparedReport& r
 
 void PageRenderer::exportPdf(const PreparedReport& report, const QString& path, const QString& title)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw ReportError(QStringLiteral("PDFファイルを書き込めません。\n%1\n%2").arg(path, file.errorString()));
+    files::SafeFile file(path);
+    if (!file.open()) {
+        throw ReportError(QStringLiteral("PDFファイルを書き込めません。\n%1\n%2").arg(QDir::toNativeSeparators(file.path()), file.reason()));
     }
     {
         QPdfWriter writer(&file);
@@ -116,10 +117,10 @@ void PageRenderer::exportPdf(const PreparedReport& report, const QString& path, 
         writer.setCreator(QStringLiteral("DabrenaFB"));
         writer.setResolution(static_cast<int>(TextLines::kDpi));
         writer.setPageLayout(pageLayout(report.page));
-        if (!paintPages(writer, report, 0, static_cast<int>(report.pages.size()) - 1)) file.cancelWriting();
+        if (!paintPages(writer, report, 0, static_cast<int>(report.pages.size()) - 1)) file.cancel();
     }
     if (!file.commit()) {
-        throw ReportError(QStringLiteral("PDFファイルを書き込めません。\n%1\n%2").arg(path, file.errorString()));
+        throw ReportError(QStringLiteral("PDFファイルを書き込めません。\n%1\n%2").arg(QDir::toNativeSeparators(file.path()), file.reason()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/settings/IniFile.h"
 
+#include "platform/files/SafeFile.h"
 #include "platform/settings/PrivatePaths.h"
 
 #include "platform/settings/Registry.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -60,10 +60,8 @@ void save(const QString& path, const std::vector<Section>& sections)
         text += QStringLiteral("\r\n");
     }
     PrivatePaths::makeFolder(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !PrivatePaths::restrictFile(file) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        throw RegistryError(QStringLiteral("%1 に書き込めません").arg(path));
-    }
+    QString error;
+    if (!files::SafeFile::save(path, text.toUtf8(), &error)) throw RegistryError(error);
 }
 
 Section* find(std::vector<Section>& sections, const QString& name)

@@ -1,5 +1,6 @@
 #include "platform/settings/Registry.h"
 
+#include "platform/files/SafeFile.h"
 #include "platform/settings/PrivatePaths.h"
 
 #include "platform/settings/RegistryError.h"
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -94,11 +94,15 @@ public:
         return store;
     }
 
-    // False when the store could not be written; the old file then stays.
-    bool write() const
+    // False, with the reason in `error`, when the store could not be written;
+    // the old file then stays.
+    bool write(QString* error) const
     {
         const QString path = Registry::storePath();
-        if (!PrivatePaths::makeFolder(QFileInfo(path).absolutePath())) return false;
+        if (!PrivatePaths::makeFolder(QFileInfo(path).absolutePath())) {
+            if (error) *error = QStringLiteral("フォルダー %1 を作成できません。").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+            return false;
+        }
         if (m_damaged) {
             // Keep what could not be read, for whoever wants to look at it.
             QFile::remove(path + QStringLiteral(".damaged"));
@@ -118,10 +122,7 @@ public:
             }
             keys.append(QJsonObject{{QStringLiteral("path"), key.path}, {QStringLiteral("values"), values}});
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !PrivatePaths::restrictFile(file)) return false;
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("keys"), keys}}).toJson());
-        return file.commit();
+        return files::SafeFile::save(path, QJsonDocument(QJsonObject{{QStringLiteral("keys"), keys}}).toJson(), error);
     }
 
     StoredKey* find(const QString& path)
@@ -194,7 +195,7 @@ public:
     }
     Store* operator->() { return g_batch ? g_batch : &m_own; }
     // Inside a batch the write waits for its commit.
-    bool save() { return g_batch ? true : m_own.write(); }
+    bool save(QString* error = nullptr) { return g_batch ? true : m_own.write(error); }
 
 private:
     Store m_own;
@@ -218,11 +219,11 @@ RegistryBatch::~RegistryBatch()
     if (m_data) g_batch = nullptr;
 }
 
-bool RegistryBatch::commit()
+bool RegistryBatch::commit(QString* error)
 {
     if (!m_data) return true;
     g_batch = nullptr;
-    const bool written = m_data->store.write();
+    const bool written = m_data->store.write(error);
     m_data.reset();
     return written;
 }
@@ -324,7 +325,7 @@ void Registry::put(const QString& name, bool binary, const QString& text, const 
     v->binary = binary;
     v->text = text;
     v->bytes = bytes;
-    if (!store.save()) throw RegistryError(QStringLiteral("'%1' の設定に失敗しました").arg(name));
+    if (QString error; !store.save(&error)) throw RegistryError(QStringLiteral("'%1' の設定に失敗しました。\n%2").arg(name, error));
 }
 
 bool Registry::deleteValue(const QString& name)

@@ -67,8 +67,9 @@ public:
     RegistryBatch(const RegistryBatch&) = delete;
     RegistryBatch& operator=(const RegistryBatch&) = delete;
 
-    // False when the store could not be written; the old file then stays.
-    bool commit();
+    // False, with the reason in `error`, when the store could not be
+    // written; the old file then stays.
+    bool commit(QString* error = nullptr);
 
 private:
     struct Data;

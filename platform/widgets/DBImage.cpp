@@ -3,6 +3,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
+#include "platform/files/SafeFile.h"
 #include "platform/imaging/ImagingError.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/Picture.h"
@@ -12,7 +13,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QImageWriter>
 #include <QMenu>
 #include <QMimeData>
@@ -149,10 +149,7 @@ void DBImage::saveAs()
     const QString path = Dialogs::saveFileName(
         {QStringLiteral("名前を付けて保存"), {}, Dialogs::pictureFilter()}, this);
     if (path.isEmpty()) return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(f->asBytes()) < 0 || !file.flush()) {
-        Dialogs::error(QStringLiteral("%1 に書き込めません").arg(path), this);
-    }
+    if (QString error; !files::SafeFile::save(path, f->asBytes(), &error)) Dialogs::error(error, this);
 }
 
 void DBImage::paintEvent(QPaintEvent* event)

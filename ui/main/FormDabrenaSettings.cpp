@@ -212,9 +212,8 @@ void TFormDabrena::saveSettings()
         RegManager1->RegDir = kFontDir;
         RegManager1->IniFileName = kFontIni;
         RegManager1->GetFiler(QStringLiteral("FormDabrena"))->WriteFont(WindowFont);
-        if (!batch.commit()) {
-            throw settings::RegistryError(
-                QStringLiteral("設定を保存できませんでした。\r\n%1").arg(settings::Registry::storePath()));
+        if (QString error; !batch.commit(&error)) {
+            throw settings::RegistryError(QStringLiteral("設定を保存できませんでした。\r\n%1").arg(error));
         }
     } catch (const settings::RegistryError& e) {
         // What was typed is stored already; only the settings are lost.

@@ -4,6 +4,7 @@
 #include "cashbook/SummaryReport.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/files/SafeFile.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/settings/Registry.h"
@@ -27,7 +28,6 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -326,10 +326,7 @@ void TFormSummary::ButtonExportClick()
     const QString path = widgets::Dialogs::saveFileName(request, this);
     if (path.isEmpty()) return;
     const QByteArray bytes = *platform::Csv::encode(m_model->csv(), platform::Csv::Encoding::Utf8Bom);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        widgets::Dialogs::error(QStringLiteral("%1 に書き込めません。\r\n%2").arg(QDir::toNativeSeparators(path), file.errorString()), this);
-    }
+    if (QString error; !files::SafeFile::save(path, bytes, &error)) widgets::Dialogs::error(error, this);
 }
 
 void TFormSummary::ButtonPrintClick()

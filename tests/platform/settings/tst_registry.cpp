@@ -169,7 +169,8 @@ private slots:
             r.writeString(QStringLiteral("Checked"), QStringLiteral("1"));
             QFAIL("a write that cannot reach the disk must fail");
         } catch (const RegistryError& e) {
-            QCOMPARE(e.message(), QStringLiteral("'Checked' の設定に失敗しました"));
+            QCOMPARE(e.message(), QStringLiteral("'Checked' の設定に失敗しました。\nフォルダー %1 を作成できません。")
+                                      .arg(m_dir->filePath(QStringLiteral("file"))));
         }
     }
 
