@@ -75,12 +75,14 @@ int Startup::run(const QStringList& arguments)
     // The window goes: a later start must not reach for it.
     channel.stopListening();
     const bool onSignal = mainWindow->closedOnSignal();
+    const bool changedSinceBackup = mainWindow->changedSinceBackup();
     mainWindow.reset();
     const QString book = dataModule->databaseName();
     dataModule.reset();
-    // The first close of the day leaves a copy of the book; not at a logout,
-    // which does not wait.
-    if (status == 0 && !onSignal) ui::TFormBackup::backUpAtClose(book);
+    // The first close of the day leaves a copy of the book, and so does a
+    // close after changes its copies do not hold; not at a logout, which does
+    // not wait.
+    if (status == 0 && !onSignal) ui::TFormBackup::backUpAtClose(book, changedSinceBackup);
     return status;
 }
 

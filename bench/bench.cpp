@@ -9,6 +9,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineGuard.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Table.h"
 #include "platform/widgets/DBGrid.h"
@@ -48,6 +49,7 @@ using bench::rssKiB;
 int main(int argc, char* argv[])
 {
     bench::preferOffscreen();
+    const db::EngineGuard engine;  // the last to go: after every connection
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const std::optional<bench::Arguments> arguments = bench::readArguments("dabrena-bench");

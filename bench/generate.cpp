@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineGuard.h"
 #include "platform/db/Statement.h"
 #include "platform/imaging/JpegCodec.h"
 
@@ -35,6 +36,7 @@ QString diaryText(QRandomGenerator& rng, const QDate& d)
 
 int main(int argc, char* argv[])
 {
+    const db::EngineGuard engine;  // the last to go: after every connection
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QStringList args = app.arguments().mid(1);

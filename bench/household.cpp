@@ -10,6 +10,7 @@
 #include "data/DtmDabrena.h"
 #include "data/StartupAborted.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineGuard.h"
 #include "platform/db/Statement.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/widgets/DatePicker.h"
@@ -69,6 +70,7 @@ void paint(ui::TFormSummary& window)
 int main(int argc, char* argv[])
 {
     bench::preferOffscreen();
+    const db::EngineGuard engine;  // the last to go: after every connection
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const std::optional<bench::Arguments> arguments = bench::readArguments("dabrena-bench-household");

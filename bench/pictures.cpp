@@ -9,6 +9,7 @@
 #include "data/DtmDabrena.h"
 #include "diary/FormGazouKensaku.h"
 #include "diary/FormGazouSize.h"
+#include "platform/db/EngineGuard.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Table.h"
 #include "platform/imaging/JpegCodec.h"
@@ -147,6 +148,7 @@ void turboTurn(const QByteArray& jpeg)
 int main(int argc, char* argv[])
 {
     bench::preferOffscreen();
+    const db::EngineGuard engine;  // the last to go: after every connection
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const std::optional<bench::Arguments> arguments = bench::readArguments("dabrena-bench-pictures");

@@ -9,6 +9,7 @@
 #include "data/DtmDabrena.h"
 #include "data/StartupAborted.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineGuard.h"
 #include "platform/db/Statement.h"
 #include "platform/imaging/Picture.h"
 #include "platform/report/PageRenderer.h"
@@ -109,6 +110,7 @@ int paintBare(db::Database& database, const QDate& from, const QDate& to, QPaint
 int main(int argc, char* argv[])
 {
     bench::preferOffscreen();
+    const db::EngineGuard engine;  // the last to go: after every connection
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const std::optional<bench::Arguments> arguments = bench::readArguments("dabrena-bench-print");

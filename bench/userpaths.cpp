@@ -19,6 +19,7 @@
 #include "data/StartupAborted.h"
 #include "diary/LookBackPanel.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineGuard.h"
 #include "platform/db/Statement.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/FindDialog.h"
@@ -165,6 +166,7 @@ public:
 int main(int argc, char* argv[])
 {
     bench::preferOffscreen();
+    const db::EngineGuard engine;  // the last to go: after every connection
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const std::optional<bench::Arguments> arguments = bench::readArguments("dabrena-bench-userpaths");

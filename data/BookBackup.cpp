@@ -81,12 +81,18 @@ QString BookBackup::partPath(const QString& folder, const QDate& day)
     return QDir(folder).filePath(fileName(day) + QStringLiteral(".part"));
 }
 
-std::vector<BookBackup::Copy> BookBackup::list(const QString& folder)
+std::vector<BookBackup::Copy> BookBackup::list(const QString& folder, const QDate& today)
 {
     std::vector<Copy> kept;
     QSet<int> dailyWeeks;
     QSet<int> weeks;
     for (Copy& copy : allCopies(folder)) {
+        // Dated ahead of the clock (set ahead once, or another machine's):
+        // kept, and never counted against today's and the days before.
+        if (copy.day > today) {
+            kept.push_back(std::move(copy));
+            continue;
+        }
         const int week = weekOf(copy.day);
         if (static_cast<int>(kept.size()) < kDaily) {
             dailyWeeks.insert(week);
@@ -102,10 +108,10 @@ std::vector<BookBackup::Copy> BookBackup::list(const QString& folder)
     return kept;
 }
 
-void BookBackup::prune(const QString& folder)
+void BookBackup::prune(const QString& folder, const QDate& today)
 {
     QSet<QString> kept;
-    for (const Copy& copy : list(folder)) kept.insert(copy.path);
+    for (const Copy& copy : list(folder, today)) kept.insert(copy.path);
     for (const Copy& copy : allCopies(folder)) {
         if (!kept.contains(copy.path)) QFile::remove(copy.path);
     }
@@ -131,7 +137,7 @@ BookBackup::Copy BookBackup::make(const QString& bookPath, const QString& folder
     }
     const QString final = QDir(folder).filePath(fileName(day));
     replaceFile(part, final);
-    prune(folder);
+    prune(folder, day);
     return {final, day, QFileInfo(final).size(), false};
 }
 

@@ -10,8 +10,9 @@
 namespace data {
 
 // Copies of a book made by the engine's backup service, one file a day in a
-// backup folder ("DABRENA-2026-12-13.fbk"). The newest 7 are kept, and of the
-// older ones the newest of each of the 4 weeks before them.
+// backup folder ("DABRENA-2026-12-13.fbk"). The newest 7 up to today are kept,
+// and of the older ones the newest of each of the 4 weeks before them; copies
+// dated after today are kept as well.
 class BookBackup {
 public:
     static constexpr int kDaily = 7;
@@ -34,8 +35,8 @@ public:
     // Where a backup of `day` is written until it is complete.
     static QString partPath(const QString& folder, const QDate& day);
 
-    // The copies in `folder` that the rule keeps, newest first.
-    static std::vector<Copy> list(const QString& folder);
+    // The copies in `folder` that the rule keeps on `today`, newest first.
+    static std::vector<Copy> list(const QString& folder, const QDate& today);
 
     // Backs the book `bookPath` up into `folder` (made when missing, the
     // owner's alone) as the copy of `day`, replacing an earlier copy of that
@@ -44,8 +45,8 @@ public:
     static Copy make(const QString& bookPath, const QString& folder, const QDate& day,
                      const db::Services::Progress& progress = {});
 
-    // Removes the copies the rule no longer keeps.
-    static void prune(const QString& folder);
+    // Removes the copies the rule no longer keeps on `today`.
+    static void prune(const QString& folder, const QDate& today);
 
     // Makes `targetFolder`/DABRENA.FDB from `backupFile`. An existing book is
     // replaced only with `force`, never while a program has it open, and only

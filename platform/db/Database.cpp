@@ -146,6 +146,7 @@ quint64 Database::changeCount(const QString& table) const
 
 void Database::noteChange(const QString& table)
 {
+    ++m_total;
     if (table.isEmpty()) ++m_anyChange;
     else ++m_changes[table.toUpper()];
 }

@@ -62,6 +62,8 @@ public:
     // Called for each statement run that changes rows: `table` in upper case,
     // or empty when it could be any.
     void noteChange(const QString& table);
+    // A count that grows with every statement run that changes rows, of any table.
+    quint64 changeTotal() const { return m_total; }
     // A server database ("host:/path") that other connections may change.
     bool sharedServer() const;
     // Throws a DbError of kind StorageRefused when a local book's file is no
@@ -79,6 +81,7 @@ private:
 
     ConnectionParams m_params;
     quint64 m_anyChange = 0;
+    quint64 m_total = 0;
     QHash<QString, quint64> m_changes;
     Firebird::IAttachment* m_attachment = nullptr;
     Transaction m_transaction{*this};

@@ -1,5 +1,7 @@
 #include "app/SignalCloser.h"
 #include "app/Startup.h"
+#include "components/ReturnCompo/DBReturnEdit.h"
+#include "data/BookBackup.h"
 #include "platform/widgets/AppInfo.h"
 #include "data/DtmDabrena.h"
 #include "data/Schema.h"
@@ -7,6 +9,8 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/StartupSteps.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/Typing.h"
+#include "ui/main/FormDabrena.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +48,13 @@ public:
     }
     QStringList visibleAtMessage;
 };
+
+QWidget* findWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -156,6 +167,33 @@ private slots:
         QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
         QCOMPARE(QFileInfo(copy).lastModified(), made);
         QCOMPARE(dialogs.texts(), QStringList());
+    }
+
+    void aCloseAfterChangesMadeSinceTheLastCopyCopiesAgain()
+    {
+        createDatabase(tableDir());
+        ScriptedDialogs dialogs;
+        // The menu's backup first, then a weather typed: the close is the
+        // only chance left today to copy it.
+        whenMainWindowShown([&] {
+            auto* form = qobject_cast<ui::TFormDabrena*>(findWindow(QStringLiteral("FormDabrena")));
+            QVERIFY(form);
+            form->NBackup->trigger();
+            QTRY_COMPARE(dialogs.texts().size(), 1);
+            QVERIFY(dialogs.texts().first().startsWith(QStringLiteral("バックアップしました。")));
+            form->DBRetEditOtenki->setFocus();
+            testsupport::typeText(form->DBRetEditOtenki, QStringLiteral("晴れ"));
+            form->close();
+        });
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
+        QCOMPARE(dialogs.texts().size(), 1);
+        const QString copy = m_home->filePath(QStringLiteral("Documents/DabrenaFB/Backup/DABRENA-2026-12-13.fbk"));
+        const QString restored = m_home->filePath(QStringLiteral("restored"));
+        data::BookBackup::restore(copy, restored, false);
+        db::Database database;
+        database.open(TempHome::bookParams(restored));
+        db::Statement s(database, QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE WEATHER = '晴れ'"));
+        QCOMPARE(std::get<double>(s.execute().at(0)), 1.0);
     }
 
     void sigtermStoresTheCashListAndDropsWhatCannotBeStored()

@@ -116,10 +116,10 @@ private slots:
         QFile other(QDir(backups).filePath(QStringLiteral("notes.txt")));
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.close();
-        BookBackup::prune(backups);
+        BookBackup::prune(backups, QDate(2026, 12, 3));
 
         QStringList kept;
-        for (const BookBackup::Copy& copy : BookBackup::list(backups))
+        for (const BookBackup::Copy& copy : BookBackup::list(backups, QDate(2026, 12, 3)))
             kept << copy.day.toString(Qt::ISODate) + (copy.weekly ? QStringLiteral(" w") : QString());
         // The newest seven (back to Friday 11-27, in the weeks of 11-23 and 11-30),
         // then each earlier week's Sunday.
@@ -128,6 +128,28 @@ private slots:
                                     "2026-11-01 w"}));
         QCOMPARE(QDir(backups).entryList(QDir::Files).size(), 12);
         QVERIFY(other.exists());
+    }
+
+    void copiesDatedAheadNeverPushOutTheOneJustMade()
+    {
+        const QString folder = m_home->tableDir();
+        TempHome::createBook(folder);
+        const QString backups = m_home->filePath(QStringLiteral("Backup"));
+        QDir().mkpath(backups);
+        // Forty copies made while the clock was a year ahead.
+        QStringList ahead;
+        for (int i = 0; i < 40; ++i) {
+            ahead << BookBackup::fileName(QDate(2027, 12, 1).addDays(i));
+            QFile f(QDir(backups).filePath(ahead.last()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const BookBackup::Copy copy = BookBackup::make(bookIn(folder), backups, QDate(2026, 12, 13));
+        QVERIFY(QFileInfo(copy.path).size() > 0);
+        QStringList expected = ahead;
+        expected << QFileInfo(copy.path).fileName();
+        expected.sort();
+        QCOMPARE(QDir(backups).entryList(QDir::Files), expected);
+        QCOMPARE(BookBackup::list(backups, QDate(2026, 12, 13)).size(), size_t(41));
     }
 
     void aRestoreLandsOnABookOnlyWithForceAndNeverOnAnOpenOne()

@@ -8,6 +8,7 @@
 #include "data/Schema.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,6 +46,7 @@ QString megabytes(qint64 bytes)
 
 int main(int argc, char* argv[])
 {
+    const db::EngineGuard engine;  // the last to go: after every connection
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -66,7 +68,7 @@ int main(int argc, char* argv[])
     }
     try {
         if (command == QLatin1String("list")) {
-            for (const data::BookBackup::Copy& copy : data::BookBackup::list(folder)) {
+            for (const data::BookBackup::Copy& copy : data::BookBackup::list(folder, platform::Clock::today())) {
                 out << copy.day.toString(Qt::ISODate) << (copy.weekly ? "  週  " : "  日  ") << megabytes(copy.bytes)
                     << "  " << QDir::toNativeSeparators(copy.path) << "\n";
             }

@@ -4,6 +4,7 @@
 #include "data/DataFolders.h"
 #include "data/Schema.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineGuard.h"
 #include "platform/settings/PrivatePaths.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    const db::EngineGuard engine;  // the last to go: after every connection
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

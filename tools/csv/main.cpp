@@ -15,6 +15,7 @@
 #include "data/Schema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +73,7 @@ int column(const std::map<QString, QString>& options, const char* name)
 
 int main(int argc, char* argv[])
 {
+    const db::EngineGuard engine;  // the last to go: after every connection
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

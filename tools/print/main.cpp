@@ -9,6 +9,7 @@
 #include "data/StartupAborted.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineGuard.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportError.h"
 #include "printing/DiaryReports.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
 {
     // Pages are drawn off screen: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const db::EngineGuard engine;  // the last to go: after every connection
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -45,10 +45,10 @@ void TFormBackup::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
-void TFormBackup::backUpAtClose(const QString& bookPath)
+void TFormBackup::backUpAtClose(const QString& bookPath, bool changedSinceCopy)
 {
     if (db::Database::namesServer(bookPath)) return;
-    if (!data::BookBackup::due(data::BookBackup::folderFor(bookPath), platform::Clock::today())) return;
+    if (!changedSinceCopy && !data::BookBackup::due(data::BookBackup::folderFor(bookPath), platform::Clock::today())) return;
     // Its window coming and going must not end the program's event loop.
     const bool quitOnLast = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);

@@ -20,11 +20,12 @@ public:
     void start(const QString& bookPath);
     bool isRunning() const { return m_backup.isRunning(); }
 
-    // At the first close of a day: the main window is gone, this window shows
-    // the progress until the copy is made, and a failure is told. The book is
-    // only read. Nothing happens for a book on a server, or when today's copy
-    // is already there.
-    static void backUpAtClose(const QString& bookPath);
+    // At a close with no copy of today yet, or with changes stored since
+    // the last copy (`changedSinceCopy`), which it then replaces: the main
+    // window is gone, this window shows the progress until the copy is made,
+    // and a failure is told. The book is only read. Nothing happens for a
+    // book on a server.
+    static void backUpAtClose(const QString& bookPath, bool changedSinceCopy);
     // What the user is told when a backup failed with `error`.
     static QString failureText(const QString& error);
 

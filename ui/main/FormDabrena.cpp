@@ -110,6 +110,7 @@ void TFormDabrena::bindHandlers()
             widgets::Dialogs::applicationError(TFormBackup::failureText(error), this);
             return;
         }
+        m_changesBackedUp = m_changesAtBackupStart;
         widgets::Dialogs::information(QStringLiteral("バックアップしました。\r\n%1 (%2 MB)")
                                           .arg(QDir::toNativeSeparators(path))
                                           .arg(static_cast<double>(bytes) / (1024.0 * 1024.0), 0, 'f', 1),
@@ -660,6 +661,11 @@ void TFormDabrena::NCsvUndoClick()
     widgets::Dialogs::information(text, this);
 }
 
+bool TFormDabrena::changedSinceBackup() const
+{
+    return m_dm.IBDatabaseDabrena.changeTotal() > m_changesBackedUp;
+}
+
 void TFormDabrena::NBackupClick()
 {
     const QString book = m_dm.databaseName();
@@ -668,7 +674,10 @@ void TFormDabrena::NBackupClick()
         return;
     }
     // What is stored goes into the copy; a row being typed is not stored by this.
-    if (!FormBackup->isRunning()) FormBackup->start(book);
+    if (!FormBackup->isRunning()) {
+        m_changesAtBackupStart = m_dm.IBDatabaseDabrena.changeTotal();
+        FormBackup->start(book);
+    }
     FormBackup->show();
     FormBackup->raise();
 }

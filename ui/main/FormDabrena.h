@@ -121,6 +121,9 @@ public:
     // cannot, writes the settings and closes without asking anything.
     void closeOnSignal();
     bool closedOnSignal() const { return m_closingOnSignal; }
+    // Whether this run stored changes its last backup does not hold (all it
+    // stored, when it made none).
+    bool changedSinceBackup() const;
 
     // The settings key of this program: Software\Morlith\DabrenaFB\ + program name.
     static QString settingsKey();
@@ -241,6 +244,10 @@ private:
     // Goes before the controls it reads.
     std::unique_ptr<DraftKeeper> m_draftKeeper;
     bool m_closingOnSignal = false;
+    // The book's change count when the backup under way started, and when the
+    // last one that succeeded did.
+    quint64 m_changesAtBackupStart = 0;
+    quint64 m_changesBackedUp = 0;
     // Read from the settings, applied once the window has its frame and layout:
     // the outer size, and the diary memo panel's width with the bottom panel's height.
     std::optional<QSize> m_restoredOuterSize;
