@@ -1,5 +1,6 @@
 #include "data/BookBackup.h"
 
+#include "data/BookHold.h"
 #include "data/DataFolders.h"
 #include "data/DatabaseLogin.h"
 #include "data/Schema.h"
@@ -141,6 +142,11 @@ BookBackup::Copy BookBackup::make(const QString& bookPath, const QString& folder
     return {final, day, QFileInfo(final).size(), false};
 }
 
+QString BookBackup::restoringPath(const QString& bookPath)
+{
+    return bookPath + QStringLiteral(".restoring");
+}
+
 QString BookBackup::restore(const QString& backupFile, const QString& targetFolder, bool force,
                             const db::Services::Progress& progress)
 {
@@ -149,16 +155,20 @@ QString BookBackup::restore(const QString& backupFile, const QString& targetFold
     if (!settings::PrivatePaths::makeFolder(targetFolder))
         throw db::DbError(QStringLiteral("フォルダー %1 を作成できませんでした。").arg(QDir::toNativeSeparators(targetFolder)));
     const QString book = QDir(targetFolder).filePath(Schema::kDatabaseFileName);
-    if (QFileInfo::exists(book)) {
-        if (!force)
-            throw db::DbError(QStringLiteral("%1 は既にあります。置き換えるには --force を付けてください。")
-                                  .arg(QDir::toNativeSeparators(book)));
-        if (DataFolders::bookInUse(book))
-            throw db::DbError(QStringLiteral("%1 は使用中です。プログラムを終了してから戻してください。")
-                                  .arg(QDir::toNativeSeparators(book)));
-    }
+    const auto inUse = [&] {
+        return db::DbError(QStringLiteral("%1 は使用中です。プログラムを終了してから戻してください。")
+                               .arg(QDir::toNativeSeparators(book)));
+    };
+    const bool replacing = QFileInfo::exists(book);
+    if (replacing && !force)
+        throw db::DbError(QStringLiteral("%1 は既にあります。置き換えるには --force を付けてください。")
+                              .arg(QDir::toNativeSeparators(book)));
+    // Held until the restored book is in its place: a program started
+    // meanwhile cannot open the book that is about to be replaced.
+    const BookHold hold(book);
+    if (replacing && !hold.held()) throw inUse();
     // Restored beside it first: the book in place stays until the new one is whole.
-    const QString part = book + QStringLiteral(".restoring");
+    const QString part = restoringPath(book);
     QFile::remove(part);
     try {
         db::Services::restore(backupFile, DatabaseLogin::params(part), false, progress);
@@ -167,6 +177,10 @@ QString BookBackup::restore(const QString& backupFile, const QString& targetFold
         throw;
     }
     settings::PrivatePaths::restrictFile(part);
+    if (replacing && !hold.inPlace()) {
+        QFile::remove(part);
+        throw inUse();
+    }
     replaceFile(part, book);
     return book;
 }

@@ -48,6 +48,9 @@ public:
     // Removes the copies the rule no longer keeps on `today`.
     static void prune(const QString& folder, const QDate& today);
 
+    // Where a restore makes the book `bookPath` until it is whole.
+    static QString restoringPath(const QString& bookPath);
+
     // Makes `targetFolder`/DABRENA.FDB from `backupFile`. An existing book is
     // replaced only with `force`, never while a program has it open, and only
     // once the restored one is complete. Throws a DbError.

@@ -1,11 +1,9 @@
 #include "data/DataFolders.h"
 
-#include <QDir>
-#include <QFile>
+#include "data/BookHold.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
 
 namespace data {
 
@@ -32,11 +30,7 @@ QString DataFolders::defaultBackupDir()
 
 bool DataFolders::bookInUse(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
+    return QFileInfo::exists(path) && !BookHold(path).held();
 }
 
 }  // namespace data

@@ -1,5 +1,6 @@
 #include "data/DtmDabrena.h"
 
+#include "data/BookBackup.h"
 #include "data/DataFolders.h"
 #include "data/DatabaseLogin.h"
 #include "data/Schema.h"
@@ -183,6 +184,10 @@ void TDtmDabrena::AllTableSQLOpen()
             fatal(QStringLiteral("データベースのサーバーがユーザー名 %1 かパスワードを受け付けませんでした。\r\n"
                                  "パスワードは環境変数 ISC_PASSWORD か、設定 %2 の値 %3 で指定します。\r\n終了します。")
                       .arg(DatabaseLogin::userName(), DatabaseLogin::kSettingsKey, DatabaseLogin::kPasswordValue));
+        }
+        if (QFileInfo::exists(BookBackup::restoringPath(m_databaseName)) && DataFolders::bookInUse(m_databaseName)) {
+            fatal(QStringLiteral("データベースをバックアップから戻しているところです。\r\n"
+                                 "戻し終えてから、もう一度起動してください。\r\n終了します。"));
         }
         fatal(QStringLiteral("データベースをオープンできませんでした。\r\n終了します。"));
     }

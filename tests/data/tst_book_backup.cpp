@@ -4,6 +4,7 @@
 #include "data/BookBackup.h"
 #include "data/DtmDabrena.h"
 #include "data/Schema.h"
+#include "data/StartupAborted.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "tests/support/Pictures.h"
@@ -186,6 +187,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(bookIn(folder) + QStringLiteral(".restoring")));
 
         BookBackup::restore(copy.path, folder, true);
+        QCOMPARE(dump(folder).last().count(QStringLiteral("パン")), 40);
+    }
+
+    void aProgramStartedDuringARestoreIsToldAndWritesNothing()
+    {
+        const QString folder = m_home->tableDir();
+        TempHome::createBook(folder);
+        fill(folder);
+        const QString backups = m_home->filePath(QStringLiteral("Backup"));
+        const BookBackup::Copy copy = BookBackup::make(bookIn(folder), backups, QDate(2026, 12, 13));
+        // The program starts while the engine is still restoring.
+        QString told;
+        bool tried = false;
+        BookBackup::restore(copy.path, folder, true, [&](const QString&) {
+            if (std::exchange(tried, true)) return;
+            testsupport::ScriptedDialogs dialogs;
+            try {
+                data::TDtmDabrena started(folder);
+            } catch (const data::StartupAborted& e) {
+                told = e.text();
+            }
+        });
+        QVERIFY(tried);
+        QCOMPARE(told, QStringLiteral("データベースをバックアップから戻しているところです。\r\n"
+                                      "戻し終えてから、もう一度起動してください。\r\n終了します。"));
+        // The restored book is the one in place, and it opens.
+        testsupport::ScriptedDialogs dialogs;
+        data::TDtmDabrena after(folder);
         QCOMPARE(dump(folder).last().count(QStringLiteral("パン")), 40);
     }
 
