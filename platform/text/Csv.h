@@ -27,7 +27,11 @@ public:
 
     // The records of `text`. Quoted fields may hold commas, doubled quotes and
     // line breaks; lines end in CR LF, LF or CR. Empty lines are skipped. A
-    // quote left open to the end of the text makes a record with a problem.
+    // row that does not parse (a quote in the middle of a field, characters
+    // after a closing quote, a NUL) is a record with a problem, its fields the
+    // line as written; a quote that runs over line breaks and does not end
+    // its field well makes its first line alone that record, and the lines
+    // after it are read again as rows.
     static std::vector<Record> parse(const QString& text);
 
     // The text of a file's bytes: UTF-8 (with or without its byte-order

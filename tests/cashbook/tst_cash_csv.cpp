@@ -215,6 +215,21 @@ private slots:
                                                 {QDate(2026, 12, 6), QStringLiteral("500"), QStringLiteral("給与"), 250000.0, {}}}));
     }
 
+    void aQuoteLeftOpenGluesNoRowsTogether()
+    {
+        const QByteArray file = QStringLiteral("日付,摘要,出金,入金\r\n"
+                                               "2025/01/01,\"unterminated,100,\r\n"
+                                               "2025/01/02,ok,200,\r\n"
+                                               "2025/01/03,mid\"quote,300,\r\n")
+                                    .toUtf8();
+        const CashCsvImport::Plan plan = CashCsvImport::plan(records(file), bankMapping());
+        QList<int> refusedLines;
+        for (const auto& r : plan.refused) refusedLines << r.fileLine;
+        QCOMPARE(refusedLines, QList<int>({2, 4}));
+        CashCsvImport::store(*m_db, plan.lines);
+        QCOMPARE(lines(*m_db), QList<BookLine>({{QDate(2025, 1, 2), QStringLiteral("500"), QStringLiteral("ok"), {}, 200.0}}));
+    }
+
     void linesTheBookHoldsAreFlaggedOncePerLine()
     {
         addLine(*m_db, QDate(2026, 12, 10), QStringLiteral("100"), QStringLiteral("手で入れた"), {}, 500.0);

@@ -53,14 +53,39 @@ private slots:
                  QStringLiteral("a,\"b,c\",\"d\"\"e\",\r\n"));
     }
 
-    void unclosedQuoteIsAProblemOfItsRecord()
+    void aRowThatDoesNotParseIsAProblemOfItsLineAlone_data()
     {
-        const std::vector<Csv::Record> records =
-            Csv::parse(QStringLiteral("a,b\n\n\"c,d\r\ne,f\n"));
-        QCOMPARE(records.size(), std::size_t(2));
-        QCOMPARE(records[0].fields, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
-        QCOMPARE(records[1].line, 3);
-        QVERIFY(!records[1].problem.isEmpty());
+        QTest::addColumn<QString>("text");
+        // Each read row: its line, then its fields or "!" and its problem.
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("quote left open, a later quote ends in the middle of a field")
+            << QStringLiteral("2025/01/01,\"unterminated,-100\n2025/01/02,ok,-200\n2025/01/03,mid\"quote,-300\n")
+            << QStringList{QStringLiteral("1 ! 引用符が閉じられていません"), QStringLiteral("2 2025/01/02|ok|-200"),
+                           QStringLiteral("3 ! 項目の途中に引用符があります")};
+        QTest::newRow("quote left open to the end")
+            << QStringLiteral("a,b\n\n\"c,d\r\ne,f\n")
+            << QStringList{QStringLiteral("1 a|b"), QStringLiteral("3 ! 引用符が閉じられていません"), QStringLiteral("4 e|f")};
+        QTest::newRow("characters after a closing quote")
+            << QStringLiteral("\"a\"b,c\nd,e")
+            << QStringList{QStringLiteral("1 ! 引用符の後に文字があります"), QStringLiteral("2 d|e")};
+        QTest::newRow("a quoted field over two lines that ends well")
+            << QStringLiteral("x,\"1\r\n2\",y\r\nz\r\n")
+            << QStringList{QStringLiteral("1 x|1\r\n2|y"), QStringLiteral("3 z")};
+        QTest::newRow("NUL in a field")
+            << QStringLiteral("a,b").append(QChar(0)).append(QStringLiteral("c\nd"))
+            << QStringList{QStringLiteral("1 ! NUL文字が含まれています"), QStringLiteral("2 d")};
+    }
+
+    void aRowThatDoesNotParseIsAProblemOfItsLineAlone()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        QStringList read;
+        for (const Csv::Record& r : Csv::parse(text)) {
+            read << QString::number(r.line) + u' '
+                        + (r.problem.isEmpty() ? r.fields.join(u'|') : QStringLiteral("! ") + r.problem);
+        }
+        QCOMPARE(read, rows);
     }
 
     void bytesThatAreNotUtf8AreShiftJis()
