@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <optional>
 
 namespace app {
@@ -12,6 +14,10 @@ public:
     // The exit status when the arguments asked for such an answer (printed
     // already), nothing when the program is to start.
     static std::optional<int> answer(int argc, char* argv[]);
+    // Exit status 2, the reason told on the terminal, when the arguments
+    // left once the toolkit took its own are not at most one folder: an
+    // option of neither, or a second folder.
+    static std::optional<int> refuse(const QStringList& arguments);
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/CommandLine.h"
 #include "app/FormSplash.h"
 #include "app/InstanceChannel.h"
 #include "app/SignalCloser.h"
@@ -22,6 +23,7 @@ namespace app {
 
 int Startup::run(const QStringList& arguments)
 {
+    if (const auto status = CommandLine::refuse(arguments)) return *status;
     fonts::installFontSubstitutes();
 
     // Already open in front of the user: that window comes forward instead.

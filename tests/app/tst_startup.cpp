@@ -245,7 +245,7 @@ private slots:
         db::Database database;
         database.open(params(tableDir()));
         db::Statement s(database, QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '----' AND TEKIYOU = 'コードなし' "
-                                                 "AND SHUKKIN = 480 AND \"DATE\" = CURRENT_DATE"));
+                                                 "AND SHUKKIN = 480 AND \"DATE\" = '2026-12-13'"));
         QCOMPARE(std::get<double>(s.execute().at(0)), 1.0);
     }
 
@@ -275,6 +275,36 @@ private slots:
         QVERIFY2(QString::fromUtf8(program.readAllStandardOutput()).startsWith(begins),
                  qPrintable(QString::fromUtf8(program.readAllStandardError())));
         // Nothing was made on the way.
+        QVERIFY(!QDir(tableDir()).exists());
+    }
+
+    void anUnknownOptionIsAUsageError_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("mistyped --version") << QStringList{QStringLiteral("--verison")}
+                                            << QStringLiteral("DabrenaFB: --verison というオプションはありません。\n");
+        QTest::newRow("an option of neither") << QStringList{QStringLiteral("-x")}
+                                              << QStringLiteral("DabrenaFB: -x というオプションはありません。\n");
+        QTest::newRow("two folders") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                     << QStringLiteral("DabrenaFB: フォルダはひとつだけ指定できます。\n");
+    }
+
+    void anUnknownOptionIsAUsageError()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, told);
+        QTemporaryDir here;
+        QProcess program;
+        program.setWorkingDirectory(here.path());
+        program.start(QStringLiteral(DABRENA_EXE), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(err.endsWith(told + QStringLiteral("使い方は DabrenaFB --help で表示されます。\n")), qPrintable(err));
+        // No folder was made, neither where it runs nor under the home.
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(!QDir(tableDir()).exists());
     }
 
