@@ -2,25 +2,50 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace app {
+
+namespace {
+
+// A folder of this user's alone for the socket: the runtime folder (which
+// the toolkit checks), else one under the temporary folder, made 0700 and
+// taken only when this user owns it and nobody else may enter it. Empty when
+// there is none: a shared, guessable place would let another user answer.
+QString privateFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) return runtime;
+    const QString folder = QDir::tempPath() + QStringLiteral("/dabrena-") + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+        return {};
+    return folder;
+}
+
+}  // namespace
 
 InstanceChannel::InstanceChannel(const QString& bookPath, QObject* parent) : QObject(parent)
 {
     const QString canonical = QFileInfo(bookPath).absoluteFilePath();
     const QByteArray id = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(20);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    m_name = folder + QStringLiteral("/dabrena-") + QString::fromLatin1(id);
+    const QString folder = privateFolder();
+    if (!folder.isEmpty()) m_name = folder + QStringLiteral("/dabrena-") + QString::fromLatin1(id);
     // Only this user may talk to the running program.
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
 }
 
 bool InstanceChannel::askRunningToShow()
 {
+    if (m_name.isEmpty()) return false;
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(1000)) return false;
@@ -33,6 +58,7 @@ bool InstanceChannel::askRunningToShow()
 
 void InstanceChannel::listen(std::function<void()> show)
 {
+    if (m_name.isEmpty()) return;
     // A socket left by a program that crashed answers nobody: take its place.
     if (!m_server.listen(m_name)) {
         QLocalServer::removeServer(m_name);

@@ -10,8 +10,9 @@ namespace app {
 
 // One running program per book: a second start on the same book asks the
 // first to come to the front and ends, instead of failing on a book that is
-// open in front of the user. The channel is a local socket in the user's
-// runtime folder, named after the book's path.
+// open in front of the user. The channel is a local socket in a folder of
+// the user's alone, named after the book's path; without such a folder
+// there is no channel and every start opens the book itself.
 class InstanceChannel : public QObject {
 public:
     explicit InstanceChannel(const QString& bookPath, QObject* parent = nullptr);

@@ -1,3 +1,4 @@
+#include "app/InstanceChannel.h"
 #include "app/SignalCloser.h"
 #include "app/Startup.h"
 #include "components/ReturnCompo/DBReturnEdit.h"
@@ -13,6 +14,10 @@
 #include "ui/main/FormDabrena.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QDir>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,7 +31,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testsupport::ScriptedDialogs;
@@ -306,6 +313,66 @@ private slots:
         // No folder was made, neither where it runs nor under the home.
         QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(!QDir(tableDir()).exists());
+    }
+
+    void theChannelBetweenStartsIsThisUsersAlone()
+    {
+        if (::geteuid() != 0) QSKIP("only root may give a folder to another user");
+        QTemporaryDir place;
+        // A runtime folder the toolkit refuses (another user's), and a
+        // temporary folder every user shares. Run as root, which may give
+        // folders away.
+        const QString runtime = place.filePath(QStringLiteral("runtime"));
+        const QString shared = place.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(runtime) && QDir().mkpath(shared));
+        QVERIFY(::chown(QFile::encodeName(runtime).constData(), 65534, 65534) == 0);
+        ::chmod(QFile::encodeName(runtime).constData(), 0700);
+        ::chmod(QFile::encodeName(shared).constData(), 01777);
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+        qputenv("TMPDIR", shared.toUtf8());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+            if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
+            else qputenv("TMPDIR", oldTmp);
+        });
+        // The toolkit's own fallback in the shared folder, taken by another user as well.
+        const QString squatted = shared + QStringLiteral("/runtime-") + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        QVERIFY(QDir().mkdir(squatted));
+        QVERIFY(::chown(QFile::encodeName(squatted).constData(), 65534, 65534) == 0);
+        QVERIFY(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
+        const QString book = place.filePath(QStringLiteral("book/DABRENA.FDB"));
+        const QString mine = shared + QStringLiteral("/dabrena-") + QString::number(::getuid());
+
+        // Nobody there yet: the folder is made for this user alone, and a
+        // second start finds the first.
+        {
+            app::InstanceChannel first(book);
+            first.listen([] {});
+            QFileInfo folder(mine);
+            QVERIFY(folder.isDir());
+            QCOMPARE(folder.permissions() & 0x0077, QFileDevice::Permissions());
+            QVERIFY(app::InstanceChannel(book).askRunningToShow());
+        }
+        QVERIFY(QDir(mine).removeRecursively());
+
+        // Another user came first: made that folder and listens where the
+        // sockets once were, in the shared folder itself.
+        QVERIFY(QDir().mkdir(mine));
+        QVERIFY(::chown(QFile::encodeName(mine).constData(), 65534, 65534) == 0);
+        ::chmod(QFile::encodeName(mine).constData(), 0777);
+        const QByteArray id = QCryptographicHash::hash(book.toUtf8(), QCryptographicHash::Sha1).toHex().left(20);
+        QLocalServer other;
+        other.setSocketOptions(QLocalServer::WorldAccessOption);
+        QVERIFY(other.listen(shared + QStringLiteral("/dabrena-") + QString::fromLatin1(id)));
+        QLocalServer inside;
+        inside.setSocketOptions(QLocalServer::WorldAccessOption);
+        QVERIFY(inside.listen(mine + QStringLiteral("/dabrena-") + QString::fromLatin1(id)));
+        QVERIFY(!app::InstanceChannel(book).askRunningToShow());
+        QTest::qWait(50);
+        QVERIFY(!other.hasPendingConnections());
+        QVERIFY(!inside.hasPendingConnections());
     }
 
     void programsWeStartHearTheirSignals()
