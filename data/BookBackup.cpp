@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace data {
 
@@ -123,13 +125,18 @@ BookBackup::Copy BookBackup::make(const QString& bookPath, const QString& folder
 {
     if (!settings::PrivatePaths::makeFolder(folder))
         throw db::DbError(QStringLiteral("バックアップのフォルダー %1 を作成できませんでした。").arg(QDir::toNativeSeparators(folder)));
+    removeLeftovers(bookPath, folder);
     const QString part = partPath(folder, day);
-    // Made first, the owner's alone, so the engine writes into a private file.
+    if (QFileInfo::exists(part))
+        throw db::DbError(QStringLiteral("この日のバックアップを、ほかのプログラムが作成しているところです。"));
+    // Made first, the owner's alone, so the engine writes into a private file;
+    // held while it is written, so that a later run tells it from a leftover.
     {
         QFile file(part);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !settings::PrivatePaths::restrictFile(file))
             throw db::DbError(QStringLiteral("バックアップのファイル %1 を作成できませんでした。").arg(QDir::toNativeSeparators(part)));
     }
+    const BookHold partHold(part);
     try {
         db::Services::backup(DatabaseLogin::params(bookPath), part, progress);
     } catch (const db::DbError&) {
@@ -140,6 +147,18 @@ BookBackup::Copy BookBackup::make(const QString& bookPath, const QString& folder
     replaceFile(part, final);
     prune(folder, day);
     return {final, day, QFileInfo(final).size(), false};
+}
+
+void BookBackup::removeLeftovers(const QString& bookPath, const QString& folder)
+{
+    // What a backup or restore under way writes is held (by us or by the
+    // engine); what nobody holds was left by one that was killed.
+    const auto removeUnheld = [](const QString& path) {
+        if (BookHold(path).held()) QFile::remove(path);
+    };
+    for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("DABRENA-*.fbk.part")}, QDir::Files))
+        removeUnheld(info.absoluteFilePath());
+    if (QFileInfo::exists(restoringPath(bookPath))) removeUnheld(restoringPath(bookPath));
 }
 
 QString BookBackup::restoringPath(const QString& bookPath)
@@ -167,10 +186,14 @@ QString BookBackup::restore(const QString& backupFile, const QString& targetFold
     // meanwhile cannot open the book that is about to be replaced.
     const BookHold hold(book);
     if (replacing && !hold.held()) throw inUse();
+    removeLeftovers(book, folderFor(book));
     // Restored beside it first: the book in place stays until the new one is whole.
     const QString part = restoringPath(book);
-    QFile::remove(part);
+    if (QFileInfo::exists(part)) throw inUse();
     try {
+        // The engine makes the file: the owner's alone from its first byte.
+        const mode_t mask = ::umask(077);
+        const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
         db::Services::restore(backupFile, DatabaseLogin::params(part), false, progress);
     } catch (const db::DbError&) {
         QFile::remove(part);

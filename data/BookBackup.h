@@ -48,6 +48,10 @@ public:
     // Removes the copies the rule no longer keeps on `today`.
     static void prune(const QString& folder, const QDate& today);
 
+    // Removes what a killed backup into `folder` or a killed restore of
+    // `bookPath` left; what a backup or restore under way writes stays.
+    static void removeLeftovers(const QString& bookPath, const QString& folder);
+
     // Where a restore makes the book `bookPath` until it is whole.
     static QString restoringPath(const QString& bookPath);
 

@@ -192,6 +192,11 @@ void TDtmDabrena::AllTableSQLOpen()
         fatal(QStringLiteral("データベースをオープンできませんでした。\r\n終了します。"));
     }
 
+    // A backup or restore killed before it ended left its file: nobody else
+    // can be writing it while this program holds the book.
+    if (!db::Database::namesServer(m_databaseName))
+        BookBackup::removeLeftovers(m_databaseName, BookBackup::folderFor(m_databaseName));
+
     try {
         IBTableDiary->open();
     } catch (const db::DbError&) {

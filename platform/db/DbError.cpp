@@ -39,4 +39,16 @@ QString DbError::storageMessage(int osError, const QString& detail)
            + detail;
 }
 
+QString DbError::inUseMessage(const QString& detail)
+{
+    return QStringLiteral("データベースのファイルは、ほかのプログラムが使っています。\r\n\r\n") + detail;
+}
+
+QString DbError::damagedMessage(const QString& detail)
+{
+    return QStringLiteral("データベースのファイルが壊れているか、データベースのファイルではありません。"
+                          "バックアップから戻してください。\r\n\r\n")
+           + detail;
+}
+
 }  // namespace db

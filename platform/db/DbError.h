@@ -16,6 +16,8 @@ public:
         UpdateConflict,   // another connection changed or is changing the row
         LoginRefused,     // a server refused the user name or password
         StorageRefused,   // the book's file could not be written: no space, read-only, gone
+        InUse,            // another process holds the book's file
+        Damaged,          // the book's file is damaged or no database at all
     };
 
     explicit DbError(const QString& message, long engineCode = 0, Kind kind = Kind::Other);
@@ -28,10 +30,16 @@ public:
     bool isUpdateConflict() const { return m_kind == Kind::UpdateConflict; }
     bool isLoginRefused() const { return m_kind == Kind::LoginRefused; }
     bool isStorageRefused() const { return m_kind == Kind::StorageRefused; }
+    bool isInUse() const { return m_kind == Kind::InUse; }
+    bool isDamaged() const { return m_kind == Kind::Damaged; }
 
     // What a user is told when the book's file cannot be written for the
     // system error `osError` (errno); `detail` follows it.
     static QString storageMessage(int osError, const QString& detail);
+    // What a user is told when another process holds the book's file, or
+    // when the file is damaged; the engine's text `detail` follows.
+    static QString inUseMessage(const QString& detail);
+    static QString damagedMessage(const QString& detail);
 
 private:
     QString m_message;

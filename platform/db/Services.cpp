@@ -95,9 +95,21 @@ public:
         if (m_progress) m_progress(line);
     }
 
+    // The service gives its failure as text only: the engine's words for a
+    // held file and for damage tell the two apart.
     void throwIfFailed() const
     {
-        if (!m_errors.isEmpty()) throw DbError(m_errors.join(u'\n'));
+        if (m_errors.isEmpty()) return;
+        const QString text = m_errors.join(u'\n');
+        if (text.contains(QLatin1String("during \"lock\" operation")))
+            throw DbError(DbError::inUseMessage(text), 0, DbError::Kind::InUse);
+        static const char* const damage[] = {"appears encrypted", "corrupt", "checksum", "wrong page type",
+                                             "not a valid database", "consistency check"};
+        for (const char* words : damage) {
+            if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+                throw DbError(DbError::damagedMessage(text), 0, DbError::Kind::Damaged);
+        }
+        throw DbError(text);
     }
 
 private:

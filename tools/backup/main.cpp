@@ -87,6 +87,8 @@ int main(int argc, char* argv[])
         return 0;
     } catch (const db::DbError& e) {
         err << e.message() << "\n";
+        if (e.isInUse() && command == QLatin1String("make"))
+            err << "プログラムで開いている間は、プログラムの「ファイル → バックアップ」でバックアップできます。\n";
         return 1;
     }
 }
