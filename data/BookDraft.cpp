@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -69,9 +70,14 @@ BookDraft::LoadResult BookDraft::load(const QString& path, BookDraft& draft)
 {
     QFile file(path);
     if (!file.exists()) return LoadResult::None;
-    if (!file.open(QIODevice::ReadOnly)) return LoadResult::Unreadable;
+    // Only a file of ordinary size: a device or a pipe in its place would be
+    // read without end before the window shows.
+    constexpr qint64 kLargest = 16 * 1024 * 1024;
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return LoadResult::Unreadable;
+    const QByteArray bytes = file.read(kLargest + 1);
+    if (bytes.size() > kLargest) return LoadResult::Unreadable;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     const QJsonObject o = doc.object();
     if (error.error != QJsonParseError::NoError || o.value(QStringLiteral("format")).toString() != kFormat
         || o.value(QStringLiteral("version")).toInt() != kVersion)

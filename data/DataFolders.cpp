@@ -10,7 +10,13 @@ namespace data {
 QString DataFolders::profileDir()
 {
     const QString profile = qEnvironmentVariable("USERPROFILE");
-    return profile.isEmpty() ? QDir::homePath() : profile;
+    return profile.isEmpty() ? qEnvironmentVariable("HOME") : profile;
+}
+
+QString DataFolders::homeMissing()
+{
+    if (!profileDir().isEmpty()) return {};
+    return QStringLiteral("ホームフォルダがわかりません。環境変数 HOME を設定してから起動してください。");
 }
 
 QString DataFolders::defaultTableDir()

@@ -8,7 +8,12 @@ namespace data {
 // folder (USERPROFILE where it is set, else HOME).
 class DataFolders {
 public:
+    // Empty when neither is set.
     static QString profileDir();
+    // What a user is told when there is no profile folder to keep a book in,
+    // empty when there is one. Without it the folders would be made at the
+    // file system's root.
+    static QString homeMissing();
     static QString defaultTableDir();
     static QString defaultIniDir();
     static QString defaultBackupDir();

@@ -150,6 +150,7 @@ void TDtmDabrena::DataModuleCreate()
     KinsenItiranDate = platform::Clock::today();
     DiaryDate = platform::Clock::today();
 
+    if (const QString why = DataFolders::homeMissing(); !why.isEmpty()) fatal(why + QStringLiteral("\r\n終了します。"));
     TableDir = DataFolders::defaultTableDir();
     IniDir = DataFolders::defaultIniDir();
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -262,10 +263,14 @@ ReportLayout LayoutFile::load(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         throw ReportError(QStringLiteral("レイアウトファイルを開けません。\n%1\n%2").arg(path, file.errorString()));
     }
-    // Far larger than any layout: a wrong file is refused before it is read whole.
+    // Far larger than any layout: a wrong file, or a device that never ends,
+    // is refused before it is read whole.
     constexpr qint64 kLargest = 16 * 1024 * 1024;
-    if (file.size() > kLargest) throw ReportError(QStringLiteral("だぶれなのレイアウトファイルではありません。"));
-    return read(file.readAll());
+    const auto notLayout = [] { return ReportError(QStringLiteral("だぶれなのレイアウトファイルではありません。")); };
+    if (!QFileInfo(path).isFile()) throw notLayout();
+    const QByteArray bytes = file.read(kLargest + 1);
+    if (bytes.size() > kLargest) throw notLayout();
+    return read(bytes);
 }
 
 QByteArray LayoutFile::write(const ReportLayout& layout)

@@ -173,6 +173,18 @@ private slots:
         qunsetenv("USERPROFILE");
     }
 
+    void withoutAHomeStartUpEndsAndMakesNothing()
+    {
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("HOME");
+        QStringList handedUp;
+        const std::unique_ptr<TDtmDabrena> module = start({}, handedUp);
+        qputenv("HOME", home);
+        QVERIFY(!module);
+        QCOMPARE(handedUp, QStringList{QStringLiteral("ホームフォルダがわかりません。環境変数 HOME を設定してから起動してください。\r\n終了します。")});
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/Documents/DabrenaFB")));
+    }
+
     void unusableBookEndsStartUp_data()
     {
         QTest::addColumn<QString>("kind");

@@ -131,6 +131,20 @@ private slots:
         QVERIFY(!QFileInfo::exists(killedRestore));
     }
 
+    void withoutAHomeNothingIsMadeAtTheRoot()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("HOME"));
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(BACKUP_TOOL), {QStringLiteral("make")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(tool.readAllStandardError())
+                    .endsWith(QStringLiteral("ホームフォルダがわかりません。環境変数 HOME を設定してから起動してください。\n")));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/Documents/DabrenaFB")));
+    }
+
     void theEnginesLockFilesAreTheUsersOwn()
     {
         // The engine's default, one folder for every user of the machine,

@@ -212,20 +212,33 @@ private slots:
         QCOMPARE(kept.weather, QStringLiteral("霧"));
     }
 
+    void anUnreadableDraftIsSetAsideWithAMessage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("cut short") << "short";
+        QTest::newRow("a link to an endless device") << "endless";
+        QTest::newRow("far larger than any draft") << "large";
+    }
+
     void anUnreadableDraftIsSetAsideWithAMessage()
     {
+        QFETCH(QString, kind);
         Fixture f;
         const QString draft = draftFile(f);
-        QFile file(draft);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{\"format\": \"DabrenaFB draft\", \"version\": 1, \"day\": \"2026-1");
-        file.close();
+        if (kind == QLatin1String("endless")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), draft));
+        } else {
+            QFile file(draft);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"format\": \"DabrenaFB draft\", \"version\": 1, \"day\": \"2026-1");
+            if (kind == QLatin1String("large")) QVERIFY(file.resize(17 * 1024 * 1024));
+        }
         f.show();
         QCOMPARE(f.dialogs.texts(),
                  QStringList{QStringLiteral("前回保存されなかった入力の控えを読めませんでした。\r\n%1.old として残してあります。")
                                  .arg(draft)});
-        QVERIFY(!QFile::exists(draft));
-        QVERIFY(QFile::exists(draft + QStringLiteral(".old")));
+        QVERIFY(!QFileInfo(draft).exists() && !QFileInfo(draft).isSymLink());
+        QVERIFY(QFileInfo(draft + QStringLiteral(".old")).exists());
         QCOMPARE(f.diaryDay(), kToday);
     }
 };

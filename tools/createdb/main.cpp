@@ -23,6 +23,10 @@ int main(int argc, char* argv[])
         err << "使い方: dabrena-createdb [フォルダ]\n";
         return 2;
     }
+    if (const QString why = data::DataFolders::homeMissing(); args.isEmpty() && !why.isEmpty()) {
+        err << why << "\n";
+        return 1;
+    }
     const QString folder = args.isEmpty() ? data::DataFolders::defaultTableDir() : args.first();
     if (!settings::PrivatePaths::makeFolder(folder)) {
         err << "フォルダ " << folder << " を作成できませんでした。\n";

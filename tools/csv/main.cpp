@@ -77,6 +77,10 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (const QString why = data::DataFolders::homeMissing(); !why.isEmpty()) {
+        err << why << "\n";
+        return 1;
+    }
     QStringList args = app.arguments().mid(1);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     std::map<QString, QString> options;

@@ -39,6 +39,10 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (const QString why = data::DataFolders::homeMissing(); !why.isEmpty()) {
+        err << why << "\n";
+        return 1;
+    }
 
     std::map<QString, QString> options;
     const QStringList args = app.arguments().mid(1);

@@ -295,6 +295,19 @@ private slots:
         }
     }
 
+    void aLayoutPathThatIsNoFileIsRefusedUnread()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("DabrenaDiary.fr3"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), link));
+        try {
+            LayoutFile::load(link);
+            QFAIL("load");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.message(), QStringLiteral("だぶれなのレイアウトファイルではありません。"));
+        }
+    }
+
     void aFieldTheDatasetLacksIsReported()
     {
         addDay(1, QStringLiteral("日記"));
