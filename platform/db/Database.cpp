@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace db {
 
@@ -82,6 +83,11 @@ void Database::attach(const ConnectionParams& params, bool create, int pageSize,
 
 void Database::shutdownEngine()
 {
+    // The client library unloads the engine's library as it shuts the engine
+    // down; a thread the engine still runs then (seen after a backup of a
+    // damaged book failed) would go on in unmapped code. Pinned, the library
+    // stays until the process ends; nothing is pinned when none was loaded.
+    ::dlopen("libEngine12.so", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     fb::guarded([] {
         fb::Status st;
         Ptr<Firebird::IProvider> provider(fb::master()->getDispatcher());
