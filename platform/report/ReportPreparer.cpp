@@ -52,10 +52,23 @@ PreparedReport ReportPreparer::prepare()
     m_out = PreparedReport{m_layout.page, {}};
     const Band* footer = m_layout.band(Band::Kind::PageFooter);
     m_bodyBottom = m_layout.page.size().height() - m_layout.page.margins.bottom() - (footer ? footer->height : 0);
-    m_context.page = 0;
-    newPage();
     const Band* master = m_layout.band(Band::Kind::MasterData);
     const Band* detail = m_layout.band(Band::Kind::DetailData);
+    // A page whose header and footer leave no room for the data would print
+    // them alone, page after page: such a layout is refused.
+    const Band* header = m_layout.band(Band::Kind::PageHeader);
+    const double room = m_bodyBottom - m_layout.page.margins.top() - (header ? header->height : 0);
+    for (const Band* data : {master, detail}) {
+        if (data && data->height > room + kEpsilon) {
+            throw ReportError(QStringLiteral("このレイアウトでは、データのバンド（高さ %1 mm）がページに収まりません"
+                                             "（ヘッダーとフッターの残り %2 mm）。\n"
+                                             "ページヘッダーやページフッターを低くするか、余白を狭くしてください。")
+                                  .arg(data->height, 0, 'f', 1)
+                                  .arg(std::max(0.0, room), 0, 'f', 1));
+        }
+    }
+    m_context.page = 0;
+    newPage();
     if (master) {
         ReportDataset& rows = dataset(master->dataSet);
         ReportDataset* details = detail ? &dataset(detail->dataSet) : nullptr;

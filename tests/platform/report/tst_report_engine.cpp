@@ -308,6 +308,23 @@ private slots:
         }
     }
 
+    void aLayoutWhoseHeaderLeavesNoRoomIsRefused()
+    {
+        addDay(1, QStringLiteral("日記"));
+        ReportLayout l = layout();
+        l.bands.insert(l.bands.begin(), Band{Band::Kind::PageHeader, QStringLiteral("PageHeader1"), 270, false, true, {}, {}});
+        try {
+            prepared(l);
+            QFAIL("prepared");
+        } catch (const ReportError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("このレイアウトでは、データのバンド（高さ 10.0 mm）がページに収まりません")),
+                     qPrintable(e.message()));
+        }
+        // The same header a little lower leaves the master band its room.
+        l.bands.front().height = 250;
+        QVERIFY(!prepared(l).pages.empty());
+    }
+
     void aFieldTheDatasetLacksIsReported()
     {
         addDay(1, QStringLiteral("日記"));
