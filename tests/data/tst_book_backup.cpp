@@ -201,7 +201,9 @@ private slots:
         QString told;
         bool tried = false;
         BookBackup::restore(copy.path, folder, true, [&](const QString&) {
-            if (std::exchange(tried, true)) return;
+            // Once the engine writes the restored book beside the old one.
+            if (tried || !QFileInfo::exists(BookBackup::restoringPath(bookIn(folder)))) return;
+            tried = true;
             testsupport::ScriptedDialogs dialogs;
             try {
                 data::TDtmDabrena started(folder);
