@@ -14,6 +14,7 @@
 #include "ui/main/FormDabrena.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPointer>
 
@@ -30,6 +31,25 @@ int Startup::run(const QStringList& arguments)
     InstanceChannel channel(data::TDtmDabrena::bookFor(arguments.value(1)));
     if (channel.askRunningToShow()) return 0;
 
+    // A logout or Ctrl+C is heard from here on. Until the window is there it
+    // ends the start-up, putting away a message that waits for an answer
+    // nobody will give; then it closes the window as the window does.
+    bool endStartup = false;
+    QPointer<ui::TFormDabrena> window;
+    SignalCloser closer([&endStartup, &window] {
+        if (window) {
+            window->closeOnSignal();
+            return;
+        }
+        endStartup = true;
+        for (int i = 0; i < 8; ++i) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) break;
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            else modal->close();
+        }
+    });
+
     auto splash = std::make_unique<TFormSplash>();
     splash->show();
     splash->repaint();
@@ -42,25 +62,29 @@ int Startup::run(const QStringList& arguments)
     std::unique_ptr<data::TDtmDabrena> dataModule;
     try {
         dataModule = std::make_unique<data::TDtmDabrena>(
-            arguments.value(1), [](const QString& text) { widgets::Dialogs::warning(text); });
+            arguments.value(1), [&endStartup](const QString& text) {
+                if (!endStartup) widgets::Dialogs::warning(text);
+            });
     } catch (const data::StartupAborted& e) {
-        widgets::Dialogs::warning(e.text());
+        if (!endStartup) widgets::Dialogs::warning(e.text());
         return 1;
     } catch (const db::DbError& e) {
         // A table after the diary would not open: the program cannot work
         // without it, so it ends after showing the engine's text.
-        widgets::Dialogs::applicationError(e.message());
+        if (!endStartup) widgets::Dialogs::applicationError(e.message());
         return 1;
     }
+    if (endStartup) return 0;
 
     std::unique_ptr<ui::TFormDabrena> mainWindow;
     try {
         mainWindow = std::make_unique<ui::TFormDabrena>(*dataModule);
     } catch (const std::exception& e) {
         // Outside the event loop nothing else would catch it.
-        widgets::Dialogs::applicationError(QString::fromUtf8(e.what()));
+        if (!endStartup) widgets::Dialogs::applicationError(QString::fromUtf8(e.what()));
         return 1;
     }
+    if (endStartup) return 0;
     splash.reset();
 
     mainWindow->show();
@@ -69,10 +93,9 @@ int Startup::run(const QStringList& arguments)
         window->raise();
         window->activateWindow();
     });
-    // A signal during the backup at close finds the window gone and lets the copy finish.
-    SignalCloser closer([window = QPointer<ui::TFormDabrena>(mainWindow.get())] {
-        if (window) window->closeOnSignal();
-    });
+    // A signal during the backup at close finds the window gone and lets the
+    // copy finish.
+    window = mainWindow.get();
     const int status = QApplication::exec();
     // The window goes: a later start must not reach for it.
     channel.stopListening();

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLocalServer>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QDir>
@@ -143,6 +144,39 @@ private slots:
         diary.open();
         QCOMPARE(diary.recordCount(), 1);
         QCOMPARE(weather->asString(), QStringLiteral("晴れ"));
+    }
+
+    void aSignalDuringAStartUpMessageEndsTheStartUp()
+    {
+        // The default folder cannot be made (a file stands in its way), the
+        // folder given holds a book: a warning waits for an answer, then the
+        // window would open.
+        const QString blocked = m_home->filePath(QStringLiteral("Documents/DabrenaFB"));
+        QVERIFY(QDir().mkpath(QFileInfo(blocked).absolutePath()));
+        QFile blocker(blocked);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = m_home->filePath(QStringLiteral("book"));
+        createDatabase(folder);
+        // No scripted answers: the message is the real one, and nobody answers it.
+        QString asked;
+        bool windowShown = false;
+        QTimer logout;
+        QObject::connect(&logout, &QTimer::timeout, [&] {
+            windowShown = windowShown || visibleWindows().contains(QStringLiteral("FormDabrena"));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !asked.isEmpty()) return;
+            asked = box->text();
+            std::raise(SIGTERM);
+        });
+        logout.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB"), folder}), 0);
+        QVERIFY(clock.elapsed() < 20000);
+        QCOMPARE(asked, QStringLiteral("ディレクトリーを作成できませんでした。"));
+        QVERIFY(!windowShown);
+        QVERIFY(!data::DtmDabrena);
     }
 
     void theFirstCloseOfADayLeavesACopyOfTheBook()
