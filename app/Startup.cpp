@@ -1,11 +1,14 @@
 #include "app/Startup.h"
 
+#include "app/BackupWait.h"
 #include "app/CommandLine.h"
 #include "app/FormSplash.h"
 #include "app/InstanceChannel.h"
 #include "app/SignalCloser.h"
+#include "data/BookBackup.h"
 #include "data/DtmDabrena.h"
 #include "data/StartupAborted.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/widgets/AppInfo.h"
 #include "platform/widgets/Dialogs.h"
@@ -27,8 +30,9 @@ int Startup::run(const QStringList& arguments)
     if (const auto status = CommandLine::refuse(arguments)) return *status;
     fonts::installFontSubstitutes();
 
+    const QString book = data::TDtmDabrena::bookFor(arguments.value(1));
     // Already open in front of the user: that window comes forward instead.
-    InstanceChannel channel(data::TDtmDabrena::bookFor(arguments.value(1)));
+    InstanceChannel channel(book);
     if (channel.askRunningToShow()) return 0;
 
     // A logout or Ctrl+C is heard from here on. Until the window is there it
@@ -58,6 +62,13 @@ int Startup::run(const QStringList& arguments)
     widgets::AppInfo::setHelpFile(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("DabrenaFB.chm")));
     widgets::AppInfo::setGuideFile(widgets::AppInfo::findGuide(QApplication::applicationDirPath()));
     widgets::AppInfo::setTitle(QStringLiteral("だぶれなFB"));
+
+    // The previous run may still be writing its backup at close.
+    if (!db::Database::namesServer(book)) {
+        if (const QString part = data::BookBackup::backupUnderWay(book); !part.isEmpty()) {
+            if (!BackupWait::waitFor(part, book) || endStartup) return 0;
+        }
+    }
 
     std::unique_ptr<data::TDtmDabrena> dataModule;
     try {
@@ -102,12 +113,12 @@ int Startup::run(const QStringList& arguments)
     const bool onSignal = mainWindow->closedOnSignal();
     const bool changedSinceBackup = mainWindow->changedSinceBackup();
     mainWindow.reset();
-    const QString book = dataModule->databaseName();
+    const QString opened = dataModule->databaseName();
     dataModule.reset();
     // The first close of the day leaves a copy of the book, and so does a
     // close after changes its copies do not hold; not at a logout, which does
     // not wait.
-    if (status == 0 && !onSignal) ui::TFormBackup::backUpAtClose(book, changedSinceBackup);
+    if (status == 0 && !onSignal) ui::TFormBackup::backUpAtClose(opened, changedSinceBackup);
     return status;
 }
 

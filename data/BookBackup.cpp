@@ -149,6 +149,15 @@ BookBackup::Copy BookBackup::make(const QString& bookPath, const QString& folder
     return {final, day, QFileInfo(final).size(), false};
 }
 
+QString BookBackup::backupUnderWay(const QString& bookPath)
+{
+    for (const QFileInfo& info :
+         QDir(folderFor(bookPath)).entryInfoList({QStringLiteral("DABRENA-*.fbk.part")}, QDir::Files)) {
+        if (!BookHold(info.absoluteFilePath()).held()) return info.absoluteFilePath();
+    }
+    return {};
+}
+
 void BookBackup::removeLeftovers(const QString& bookPath, const QString& folder)
 {
     // What a backup or restore under way writes is held (by us or by the

@@ -48,6 +48,10 @@ public:
     // Removes the copies the rule no longer keeps on `today`.
     static void prune(const QString& folder, const QDate& today);
 
+    // The file a backup of `bookPath` under way (by another program, at its
+    // close) is writing, or empty when none is running.
+    static QString backupUnderWay(const QString& bookPath);
+
     // Removes what a killed backup into `folder` or a killed restore of
     // `bookPath` left; what a backup or restore under way writes stays.
     static void removeLeftovers(const QString& bookPath, const QString& folder);

@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "components/ReturnCompo/DBReturnEdit.h"
 #include "data/BookBackup.h"
+#include "data/BookHold.h"
 #include "platform/widgets/AppInfo.h"
 #include "data/DtmDabrena.h"
 #include "data/Schema.h"
@@ -17,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QDir>
@@ -177,6 +179,39 @@ private slots:
         QCOMPARE(asked, QStringLiteral("ディレクトリーを作成できませんでした。"));
         QVERIFY(!windowShown);
         QVERIFY(!data::DtmDabrena);
+    }
+
+    void aStartDuringTheBackupAtCloseWaitsForIt()
+    {
+        createDatabase(tableDir());
+        // The previous run, closing, writes today's copy.
+        const QString backups = m_home->filePath(QStringLiteral("Documents/DabrenaFB/Backup"));
+        QVERIFY(QDir().mkpath(backups));
+        const QString part = data::BookBackup::partPath(backups, QDate(2026, 12, 13));
+        {
+            QFile file(part);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'b'));
+        }
+        auto closing = std::make_unique<data::BookHold>(part);
+        QVERIFY(closing->held());
+        ScriptedDialogs dialogs;
+        QString waited;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* wait = qobject_cast<QProgressDialog*>(findWindow(QStringLiteral("FormBackupWait")));
+            if (wait && wait->isVisible() && closing) {
+                waited = wait->labelText();
+                // The copy is done: renamed into place, the book let go.
+                closing.reset();
+                QFile::rename(part, QDir(backups).filePath(data::BookBackup::fileName(QDate(2026, 12, 13))));
+            }
+        });
+        watch.start(20);
+        whenMainWindowShown([] { findWindow(QStringLiteral("FormDabrena"))->close(); });
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
+        QCOMPARE(waited, QStringLiteral("前回の終了時のバックアップを作成しています。\n終わりしだい起動します。"));
+        QCOMPARE(dialogs.texts(), QStringList());
     }
 
     void theFirstCloseOfADayLeavesACopyOfTheBook()
