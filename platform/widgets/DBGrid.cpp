@@ -262,13 +262,52 @@ void DBGrid::fitRowHeights()
     m_rowsUnfitted = false;
     m_fittingRows = true;
     // Only the rows in sight, each fitted before the next is placed under it.
+    // Before the view has laid itself out its offset may lie past the rows
+    // (no row at the top: fit the last ones) or far above the viewport (rows
+    // above it are passed over, never fitted).
     const int height = m_view->viewport()->height();
-    const int first = std::max(m_view->rowAt(0), 0);
-    int y = m_view->rowViewportPosition(first);
-    for (int r = first; r < m_model->rowCount() && y < height; ++r) {
+    const int rows = m_model->rowCount();
+    const auto fit = [&](int r) {
         m_view->resizeRowToContents(r);
         if (m_view->rowHeight(r) > kMaxFittedRowHeight) m_view->setRowHeight(r, kMaxFittedRowHeight);
-        y += m_view->rowHeight(r);
+    };
+    const auto fitInSight = [&] {
+        // Never more rows than the viewport can hold at the smallest height a row has.
+        int budget = height / std::max(1, m_view->verticalHeader()->minimumSectionSize()) + 2;
+        int first = m_view->rowAt(0);
+        if (first < 0 && m_view->verticalHeader()->offset() > 0) {
+            // Scrolled while the viewport was smaller: the view will show the
+            // last rows at its foot, so those are fitted, from the bottom up.
+            for (int r = rows - 1, y = height; r >= 0 && y > 0 && budget > 0; --r, --budget) {
+                fit(r);
+                y -= m_view->rowHeight(r);
+            }
+            return;
+        }
+        first = std::max(first, 0);
+        int y = m_view->rowViewportPosition(first);
+        for (int r = first; r < rows && y < height && budget > 0; ++r) {
+            if (y + m_view->rowHeight(r) <= 0) {
+                y += m_view->rowHeight(r);
+                continue;
+            }
+            fit(r);
+            y += m_view->rowHeight(r);
+            --budget;
+        }
+    };
+    // The current row in sight stays in sight: rows fitted above it push it
+    // down, and the rows it brings back into sight are fitted in turn.
+    const int current = m_view->currentIndex().row();
+    const auto inSight = [&] {
+        const int top = m_view->rowViewportPosition(current);
+        return current >= 0 && top >= 0 && top + m_view->rowHeight(current) <= height;
+    };
+    const bool keepCurrent = inSight();
+    fitInSight();
+    for (int pass = 0; keepCurrent && !inSight() && pass < 3; ++pass) {
+        m_view->scrollTo(m_view->currentIndex());
+        fitInSight();
     }
     m_fittingRows = false;
 }

@@ -27,7 +27,10 @@ QString indicator(const db::Table& table)
 
 }  // namespace
 
-DBGridModel::DBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+DBGridModel::DBGridModel(QObject* parent) : QAbstractTableModel(parent), m_thumbnails(kThumbnailHeight)
+{
+    connect(&m_thumbnails, &ThumbnailLoader::ready, this, &DBGridModel::thumbnailReady);
+}
 
 DBGridModel::~DBGridModel() = default;
 
@@ -220,15 +223,29 @@ QPixmap DBGridModel::thumbnail(int tableRow, int c) const
     const db::Field* f = field(c);
     if (!t || !f) return {};
     const db::Value v = t->valueAt(tableRow, *f);
+    if (std::holds_alternative<std::monostate>(v)) return {};
     const auto* ref = std::get_if<db::BlobRef>(&v);
-    if (ref) {
-        if (const QPixmap* cached = m_thumbCache.object(ref->id)) return *cached;
+    // A picture not stored yet (the row being edited) is made at once.
+    if (!ref) return QPixmap::fromImage(ThumbnailLoader::make(t->blobAt(tableRow, *f), kThumbnailHeight));
+    if (const QPixmap* cached = m_thumbCache.object(ref->id)) return *cached;
+    if (m_thumbsPending.insert(ref->id).second) m_thumbnails.request(ref->id, t->blobAt(tableRow, *f));
+    static const QPixmap waiting = [] {
+        QPixmap p(kThumbnailHeight * 4 / 3, kThumbnailHeight);
+        p.fill(Qt::transparent);
+        return p;
+    }();
+    return waiting;
+}
+
+void DBGridModel::thumbnailReady(quint64 id, const QImage& image)
+{
+    m_thumbsPending.erase(id);
+    // Kept even when the picture could not be read: it is not asked for again.
+    m_thumbCache.insert(id, new QPixmap(QPixmap::fromImage(image)), 1);
+    if (m_count == 0) return;
+    for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+        if (m_columns[c].editor == ColumnEditor::Image) emit dataChanged(index(0, c), index(m_count - 1, c), {Qt::DecorationRole});
     }
-    const QImage image = QImage::fromData(t->blobAt(tableRow, *f));
-    if (image.isNull()) return {};
-    QPixmap thumb = QPixmap::fromImage(image.scaledToHeight(kThumbnailHeight, Qt::SmoothTransformation));
-    if (ref) m_thumbCache.insert(ref->id, new QPixmap(thumb), 1);
-    return thumb;
 }
 
 double DBGridModel::columnSum(int c) const

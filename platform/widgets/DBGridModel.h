@@ -2,6 +2,7 @@
 
 #include "platform/db/DataLink.h"
 #include "platform/widgets/DBGridColumn.h"
+#include "platform/widgets/ThumbnailLoader.h"
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -107,6 +108,7 @@ private:
     bool mapped() const { return m_sortColumn >= 0 || !m_filters.empty(); }
     QString cellText(int tableRow, int c) const;
     QPixmap thumbnail(int tableRow, int c) const;
+    void thumbnailReady(quint64 id, const QImage& image);
 
     Link m_link{*this};
     std::vector<DBGridColumn> m_columns;
@@ -118,6 +120,10 @@ private:
     std::vector<int> m_order;
     mutable QCache<quint64, QString> m_memoCache{4000};
     mutable QCache<quint64, QPixmap> m_thumbCache{200};
+    // Pictures are made into thumbnails off the window's thread; until one is
+    // ready its cell shows an empty place of the thumbnail's height.
+    mutable ThumbnailLoader m_thumbnails;
+    mutable std::set<quint64> m_thumbsPending;
 };
 
 }  // namespace widgets

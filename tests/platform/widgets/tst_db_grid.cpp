@@ -4,6 +4,7 @@
 #include "platform/widgets/DBGridModel.h"
 #include "platform/widgets/DBGridView.h"
 #include "data/TableObjects.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/Typing.h"
@@ -164,6 +165,93 @@ private slots:
         QVERIFY(first > 2900);
         QVERIFY(!read.empty());
         QVERIFY2(*read.begin() >= first - 1, qPrintable(QString::number(*read.begin())));
+    }
+
+    void theFirstShowFitsOnlyTheRowsInSightFromEveryState_data()
+    {
+        QTest::addColumn<int>("current");  // the row made current while the grid is hidden; -1: none
+        QTest::addColumn<int>("height");   // the window's height
+        QTest::newRow("at the top") << -1 << 400;
+        QTest::newRow("the last row current") << 2999 << 400;
+        QTest::newRow("a middle row current") << 1500 << 400;
+        QTest::newRow("the last row, a tall window") << 2999 << 900;
+    }
+
+    void theFirstShowFitsOnlyTheRowsInSightFromEveryState()
+    {
+        QFETCH(int, current);
+        QFETCH(int, height);
+        testsupport::TempDatabase file;
+        auto database = file.connect();
+        database->execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE i INT = 0; BEGIN WHILE (i < 3000) DO BEGIN "
+            "INSERT INTO JPDIARY (\"DATE\", WEATHER, DIARY) VALUES (DATEADD(:i DAY TO DATE '2000-01-01'), '晴れ', "
+            "'一行目' || ASCII_CHAR(10) || '二行目'); i = i + 1; END END"));
+        auto diary = data::makeIBTableDiary(*database);
+        diary->open();
+        db::DataSource source(diary.get());
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("front"));
+        auto* grid = new DBGrid;
+        tabs.addTab(grid, QStringLiteral("list"));
+        grid->addColumn(col("DATE", ColumnEditor::Date));
+        grid->addColumn(col("DIARY", ColumnEditor::Memo));
+        grid->setCellAutoHeight(true);
+        grid->setDataSource(&source);
+        tabs.resize(500, height);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        if (current >= 0) QVERIFY(diary->locate(QStringLiteral("DATE"), QDate(2000, 1, 1).addDays(current)));
+        QApplication::processEvents();
+        std::set<int> read;
+        diary->rowRead = [&](int row) { read.insert(row); };
+
+        tabs.setCurrentWidget(grid);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const int first = grid->view()->rowAt(0);
+        int last = grid->view()->rowAt(grid->view()->viewport()->height() - 1);
+        if (last < 0) last = grid->model()->rowCount() - 1;
+        QVERIFY(first >= 0);
+        if (current >= 0) QVERIFY(current >= first && current <= last);
+        QVERIFY(!read.empty());
+        QVERIFY2(*read.begin() >= first - 1 && *read.rbegin() <= last + 1 && read.size() <= static_cast<size_t>(last - first + 3),
+                 qPrintable(QStringLiteral("%1 rows read, %2..%3, with %4..%5 in sight")
+                                .arg(read.size()).arg(*read.begin()).arg(*read.rbegin()).arg(first).arg(last)));
+        // Every row in sight is fitted: two lines of text each.
+        for (int r = first; r <= last; ++r) QVERIFY(grid->view()->rowHeight(r) > grid->view()->fontMetrics().height() * 2);
+    }
+
+    void thumbnailsArriveWithoutHoldingTheWindow()
+    {
+        testsupport::TempDatabase file;
+        auto database = file.connect();
+        const QByteArray photo = testsupport::written(testsupport::quadrants(2400, 1800), "JPEG");
+        for (int d = 1; d <= 5; ++d) {
+            database->execute(QStringLiteral("INSERT INTO JPDIARY (\"DATE\", PICTURE) VALUES (?, ?)"),
+                              {QDate(2024, 1, d), database->writeBlob(photo)});
+        }
+        auto diary = data::makeIBTableDiary(*database);
+        diary->open();
+        db::DataSource source(diary.get());
+        DBGrid grid;
+        grid.addColumn(col("DATE", ColumnEditor::Date));
+        grid.addColumn(col("PICTURE", ColumnEditor::Image));
+        grid.setCellAutoHeight(true);
+        grid.setDataSource(&source);
+        grid.resize(400, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        // Asked for, a thumbnail is not made while the window waits: an
+        // empty place of its height stands in until it is ready.
+        const QModelIndex cell = grid.model()->index(2, 1);
+        const QPixmap waiting = cell.data(Qt::DecorationRole).value<QPixmap>();
+        QCOMPARE(waiting.height(), 48);
+        QTRY_VERIFY(cell.data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(2, 2).red() > 200);
+        const QImage thumb = cell.data(Qt::DecorationRole).value<QPixmap>().toImage();
+        QCOMPARE(thumb.size(), QSize(64, 48));
+        QVERIFY(thumb.pixelColor(62, 46).green() > 200 && thumb.pixelColor(62, 46).blue() < 80);  // yellow bottom right
+        QVERIFY(grid.view()->rowHeight(2) >= 48);
     }
 
     void showsTheRowsWithLabelsAndFormats()
