@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextStream>
@@ -66,8 +67,10 @@ struct ProcessStart {
 };
 
 // Starts the program on `folder` until its main window is painted, notes its
-// memory, and ends it as a logout does.
-std::optional<ProcessStart> startProgram(VirtualScreen& screen, const QString& folder, const QString& home)
+// memory, runs `whileUp` with the program's process id, and ends it as a
+// logout does.
+std::optional<ProcessStart> startProgram(VirtualScreen& screen, const QString& folder, const QString& home,
+                                         const std::function<void(qint64)>& whileUp = {})
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -87,9 +90,51 @@ std::optional<ProcessStart> startProgram(VirtualScreen& screen, const QString& f
         }
         QThread::usleep(1000);
     }
+    if (result && whileUp) whileUp(program.processId());
     program.terminate();
     if (!program.waitForFinished(30000)) program.kill();
     return result;
+}
+
+// Where the user clicks the main window's tabs, from the window's top-left
+// corner: read off the same window made in this process with the same
+// (default) settings.
+std::vector<QPoint> tabSpots(const QString& folder)
+{
+    data::TDtmDabrena dm(folder);
+    ui::TFormDabrena form(dm);
+    form.show();
+    settle();
+    const QTabBar* bar = form.cxPageControl1->tabBar();
+    std::vector<QPoint> spots;
+    for (int i = 0; i < bar->count(); ++i) spots.push_back(bar->mapTo(&form, bar->tabRect(i).center()));
+    return spots;
+}
+
+// The list tabs of the real program clicked as a user clicks them: each
+// shown for the first time, back to the diary, then each again; every show
+// timed until the screen's pixels settle, the memory noted after them all.
+struct TabShows {
+    std::vector<double> first[3], later[3];
+    long rssKiB = 0;
+};
+
+void clickTabs(VirtualScreen& screen, qint64 pid, const std::vector<QPoint>& spots, TabShows& shows)
+{
+    // What the start leaves to do after the first paint (today's day, the
+    // focus) is done before the first click.
+    QThread::msleep(1500);
+    const auto [x, y] = screen.windowOrigin(700);
+    const auto show = [&](int tab) {
+        const QByteArray before = screen.pixels();
+        const auto t0 = std::chrono::steady_clock::now();
+        screen.click(x + spots[static_cast<size_t>(tab)].x(), y + spots[static_cast<size_t>(tab)].y());
+        return screen.untilSettled(before, t0);
+    };
+    for (int tab = 1; tab <= 3; ++tab) shows.first[tab - 1].push_back(show(tab));
+    show(0);
+    for (int tab = 1; tab <= 3; ++tab) shows.later[tab - 1].push_back(show(tab));
+    shows.rssKiB = std::max(shows.rssKiB, bench::rssKiB(pid));
 }
 
 // A tab widget of plain table views over the same cells as prepared text:
@@ -187,6 +232,7 @@ int main(int argc, char* argv[])
         data::Schema::createDatabaseFile(emptyParams);
 
         // The whole program, as a process on a virtual screen.
+        const std::vector<QPoint> spots = tabSpots(empty);
         VirtualScreen screen;
         if (screen.ok()) {
             std::vector<ProcessStart> ours, theirs;
@@ -204,6 +250,21 @@ int main(int argc, char* argv[])
             report.header();
             report.row(QStringLiteral("start the program to its painted main window (a process under Xvfb)"), figure(ours),
                        QStringLiteral("600"), QStringLiteral("the same start on an empty book"), figure(theirs), rss);
+            TabShows shows;
+            for (int i = 0; i < repeats; ++i) {
+                startProgram(screen, book, scratch.home(), [&](qint64 pid) { clickTabs(screen, pid, spots, shows); });
+            }
+            const auto times = [](std::vector<double> v) {
+                std::sort(v.begin(), v.end());
+                return v.empty() ? Figure{} : Figure{v.front(), v[v.size() / 2]};
+            };
+            const QString names[] = {QStringLiteral("日記一覧"), QStringLiteral("金銭一覧"), QStringLiteral("振り返り")};
+            for (int tab = 0; tab < 3; ++tab) {
+                report.row(QStringLiteral("first show of \"%1\": a click on its tab in the real program, until the pixels settle")
+                               .arg(names[tab]),
+                           times(shows.first[tab]), QStringLiteral("150"), QStringLiteral("a later click on the same tab"),
+                           times(shows.later[tab]), tab == 2 ? shows.rssKiB : 0);
+            }
         } else {
             out << "\n(no Xvfb: the whole-process start is not measured)\n";
             report.header();
