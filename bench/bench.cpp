@@ -295,7 +295,11 @@ int main(int argc, char* argv[])
         std::unique_ptr<data::TDtmDabrena> module;
         std::unique_ptr<db::Database> rawDatabase;
         const Figure ours = measure(repeats, [&] { module.reset(); },
-                                    [&] { module = std::make_unique<data::TDtmDabrena>(arguments->folder); });
+                                    [&] {
+                                        module = std::make_unique<data::TDtmDabrena>(arguments->folder);
+                                        // The cash list too, as the baseline reads it: the program reads it later.
+                                        module->openCashList();
+                                    });
         module.reset();
         const Figure theirs = measure(repeats, [&] { rawDatabase.reset(); }, [&] {
             rawDatabase = std::make_unique<db::Database>();
@@ -316,6 +320,7 @@ int main(int argc, char* argv[])
 
         // The cash list grid over every line of the book.
         module = std::make_unique<data::TDtmDabrena>(arguments->folder);
+        module->openCashList();
         const QStringList gridFields{"DATE", "CODE", "KAMOKU", "TEKIYOU", "NYUUKIN", "SHUKKIN", "ZANDAKA"};
         auto makeGrid = [&] {
             auto grid = std::make_unique<widgets::DBGrid>();

@@ -155,6 +155,7 @@ int main(int argc, char* argv[])
                 imported.push_back(bench::msSince(t1));
             });
             form->NCsvImport->trigger();
+            dm->openCashList();
             stored = dm->IBTableKinsenItiran->recordCount();
             form->NCsvUndo->trigger();
         }

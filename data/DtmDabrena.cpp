@@ -207,7 +207,13 @@ void TDtmDabrena::AllTableSQLOpen()
     IBTableKamoku->open();
     IBTableKinsen->open();
     IBTableKamokuItiran->open();
-    IBTableKinsenItiran->open();
+    // The cash list, every line of the book, is read when it is first shown
+    // or used: the start reads what the first screen shows.
+}
+
+void TDtmDabrena::openCashList()
+{
+    if (!IBTableKinsenItiran->isActive()) IBTableKinsenItiran->open();
 }
 
 void TDtmDabrena::IBTableDiaryAfterScroll(db::Table&)
@@ -239,7 +245,7 @@ void TDtmDabrena::RereadAfterWrite()
 {
     IBTableDiary->refresh();
     IBTableKinsen->refresh();
-    IBTableKinsenItiran->refresh();
+    if (IBTableKinsenItiran->isActive()) IBTableKinsenItiran->refresh();
 }
 
 void TDtmDabrena::IBTableKinsenAfterScroll(db::Table&)

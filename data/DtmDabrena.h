@@ -73,6 +73,9 @@ public:
     // Reads the diary and both cash tables again after lines and days were
     // written past them, staying on the day and line they were on.
     void RereadAfterWrite();
+    // Opens the cash list (IBTableKinsenItiran) unless it is open: it is
+    // read when first shown or used, not at the start.
+    void openCashList();
 
     // The book a start with `folderArgument` opens, before anything is opened.
     static QString bookFor(const QString& folderArgument);

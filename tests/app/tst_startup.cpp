@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -279,7 +281,11 @@ private slots:
         whenMainWindowShown([&] {
             data::TDtmDabrena& dm = *data::DtmDabrena;
             // A new diary row without its day, a day's line that cannot be
-            // stored, and a line typed into the cash list.
+            // stored, and a line typed into the cash list, once it is shown.
+            auto* form = qobject_cast<ui::TFormDabrena*>(findWindow(QStringLiteral("FormDabrena")));
+            QTabBar* tabs = form->cxPageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->cxPageControl1->indexOf(form->cxTabSheetKinsenItiran)).center());
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->cxPageControl1->indexOf(form->cxTabSheetNikki)).center());
             dm.IBTableDiary->append();
             dm.IBTableKinsen->append();
             dm.IBStringField4->setAsString(QStringLiteral("コードなし"));

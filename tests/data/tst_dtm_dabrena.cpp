@@ -282,9 +282,13 @@ private slots:
         for (const auto& f : dm.IBTableKinsenItiran->fields()) labels << f->displayLabel();
         QCOMPARE(labels, (QStringList{"年月日", "コード", "勘定科目", "入金", "摘要", "出金", "残高"}));
         for (db::Table* t : {dm.IBTableDiary.get(), dm.IBTableKamoku.get(), dm.IBTableKinsen.get(),
-                             dm.IBTableKamokuItiran.get(), dm.IBTableKinsenItiran.get()}) {
+                             dm.IBTableKamokuItiran.get()}) {
             QVERIFY2(t->isActive(), qPrintable(t->objectName()));
         }
+        // The cash list, every line of the book, waits until it is first shown.
+        QVERIFY(!dm.IBTableKinsenItiran->isActive());
+        dm.openCashList();
+        QVERIFY(dm.IBTableKinsenItiran->isActive());
         QCOMPARE(dm.DsrDiary->dataSet(), dm.IBTableDiary.get());
         QCOMPARE(dm.DsrKinsen->dataSet(), dm.IBTableKinsen.get());
         QCOMPARE(dm.DsrKamonku->dataSet(), dm.IBTableKamoku.get());
@@ -313,6 +317,7 @@ private slots:
         QCOMPARE(data::DiaryDate, QDate(2023, 12, 10));
         QCOMPARE(dm.IBTableDiaryDATE->displayText(), QStringLiteral("2023年12月10日 (日)"));
         QCOMPARE(dm.IBTableKinsen->recordCount(), 1);
+        dm.openCashList();
         QCOMPARE(dm.IBTableKinsenItiran->recordCount(), 3);
 
         QSignalSpy scrolled(&dm, &TDtmDabrena::diaryScrolled);
@@ -351,6 +356,7 @@ private slots:
                                 "INSERT INTO KINSEN (\"DATE\", CODE) VALUES ('2023-12-10', '100')",
                                 "INSERT INTO KINSEN (\"DATE\", CODE) VALUES ('2023-12-10', '999')"});
         TDtmDabrena& dm = *module;
+        dm.openCashList();
         for (db::Table* t : {dm.IBTableKinsen.get(), dm.IBTableKinsenItiran.get()}) {
             db::Field* subject = t->fieldByName(QStringLiteral("KAMOKU"));
             QVERIFY(t->locate(QStringLiteral("CODE"), QStringLiteral("100")));
@@ -366,6 +372,7 @@ private slots:
         ScriptedDialogs dialogs;
         auto module = openBook({"INSERT INTO JPDIARY (\"DATE\") VALUES ('2023-12-10')"});
         TDtmDabrena& dm = *module;
+        dm.openCashList();
         dm.IBTableKinsen->append();
         dm.IBStringField3->setAsString(QStringLiteral("100"));
         dm.FloatField1->setAsFloat(500);

@@ -143,6 +143,7 @@ private slots:
         first.FloatField1->setAsFloat(1000);
         first.IBTableKinsen->post();
         TDtmDabrena second(m_server->remoteFolder());
+        second.openCashList();
         QVERIFY(second.IBTableKinsenItiran->locate(QStringLiteral("CODE"), QStringLiteral("200")));
 
         first.IBTableKinsen->edit();

@@ -125,6 +125,26 @@ private slots:
         QCOMPARE(f.footer(cashList ? "cxGridDBTableView1DBColumn7" : "cxGridKinsenDBTableView1Syukkin"), outBefore);
     }
 
+    void theCashListReadWhenFirstShownHoldsWhatTheDayStored()
+    {
+        // The cash list is not read at the start; a line stored from the
+        // day's grid before it is first shown is in it, in its sums and its
+        // balance pass.
+        CashFixture f({insertDay("2026-12-01"), insertAmounts("2026-12-01", "100", "パン", "1000", "300")}, false);
+        QVERIFY(!f.dm->IBTableKinsenItiran->isActive());
+        click(f.insertButton(), widgets::NavigateBtn::Insert);
+        QTest::keyClick(f.grid()->view(), Qt::Key_Escape);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        f.clickTab(f.form->cxTabSheetKinsenItiran);
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == f.grid()->view(); }));
+        QCOMPARE(f.table().recordCount(), 2);
+        QCOMPARE(f.footer("cxGridDBTableView1DBColumn6"), QStringLiteral("1,000"));
+        QCOMPARE(f.footer("cxGridDBTableView1DBColumn7"), QStringLiteral("300"));
+        QTest::mouseClick(f.form->BitBtnCalkZandaka, Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE ZANDAKA = 700")), 2);
+    }
+
     void deletingANewLineStoresItAndASecondDeleteRemovesIt_data()
     {
         QTest::addColumn<bool>("cashList");

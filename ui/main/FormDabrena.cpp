@@ -228,6 +228,7 @@ void TFormDabrena::cxPageControl1Change()
     PanelTop->setVisible(!cashList);
     PanelBottom->setVisible(!cashList);
     if (cashList) {
+        dm.openCashList();
         focusIfPossible(cxGridKinsenItiran);
         if (!dm.IBTableKinsenItiran->locate(QStringLiteral("DATE"), data::DiaryDate)) dm.IBTableKinsenItiran->last();
     } else {
@@ -243,7 +244,7 @@ void TFormDabrena::cxPageControl1Change()
     }
     PrevTabSheet = current;
     dm.IBTableKinsen->refresh();
-    dm.IBTableKinsenItiran->refresh();
+    if (dm.IBTableKinsenItiran->isActive()) dm.IBTableKinsenItiran->refresh();
 }
 
 void TFormDabrena::cxGridDiaryExit()
@@ -268,6 +269,7 @@ void TFormDabrena::cxGridKinsenExit()
 void TFormDabrena::cxGridKinsenItiranExit()
 {
     db::Table& itiran = *m_dm.IBTableKinsenItiran;
+    if (!itiran.isActive()) return;
     try {
         if (itiran.isEditing()) itiran.post();
     } catch (const db::DbError& e) {
@@ -290,6 +292,7 @@ void TFormDabrena::BitBtnCalkZandakaClick()
     progress.setMinimumDuration(500);
     progress.setAutoClose(false);
     try {
+        m_dm.openCashList();
         cashbook::RunningBalance::recompute(*m_dm.IBTableKinsenItiran, [&](int written, int total) {
             if (written == 1 || written % 1000 == 0 || written == total) {
                 progress.setMaximum(total);
