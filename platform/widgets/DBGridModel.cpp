@@ -27,10 +27,7 @@ QString indicator(const db::Table& table)
 
 }  // namespace
 
-DBGridModel::DBGridModel(QObject* parent) : QAbstractTableModel(parent), m_thumbnails(kThumbnailHeight)
-{
-    connect(&m_thumbnails, &ThumbnailLoader::ready, this, &DBGridModel::thumbnailReady);
-}
+DBGridModel::DBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 DBGridModel::~DBGridModel() = default;
 
@@ -228,7 +225,11 @@ QPixmap DBGridModel::thumbnail(int tableRow, int c) const
     // A picture not stored yet (the row being edited) is made at once.
     if (!ref) return QPixmap::fromImage(ThumbnailLoader::make(t->blobAt(tableRow, *f), kThumbnailHeight));
     if (const QPixmap* cached = m_thumbCache.object(ref->id)) return *cached;
-    if (m_thumbsPending.insert(ref->id).second) m_thumbnails.request(ref->id, t->blobAt(tableRow, *f));
+    if (!m_thumbnails) {
+        m_thumbnails = std::make_unique<ThumbnailLoader>(kThumbnailHeight);
+        connect(m_thumbnails.get(), &ThumbnailLoader::ready, this, &DBGridModel::thumbnailReady);
+    }
+    if (m_thumbsPending.insert(ref->id).second) m_thumbnails->request(ref->id, t->blobAt(tableRow, *f));
     static const QPixmap waiting = [] {
         QPixmap p(kThumbnailHeight * 4 / 3, kThumbnailHeight);
         p.fill(Qt::transparent);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -120,9 +121,10 @@ private:
     std::vector<int> m_order;
     mutable QCache<quint64, QString> m_memoCache{4000};
     mutable QCache<quint64, QPixmap> m_thumbCache{200};
-    // Pictures are made into thumbnails off the window's thread; until one is
-    // ready its cell shows an empty place of the thumbnail's height.
-    mutable ThumbnailLoader m_thumbnails;
+    // Pictures are made into thumbnails off the window's thread (started by
+    // the first picture a grid shows); until one is ready its cell shows an
+    // empty place of the thumbnail's height.
+    mutable std::unique_ptr<ThumbnailLoader> m_thumbnails;
     mutable std::set<quint64> m_thumbsPending;
 };
 
