@@ -207,8 +207,11 @@ void TDtmDabrena::AllTableSQLOpen()
     IBTableKamoku->open();
     IBTableKinsen->open();
     IBTableKamokuItiran->open();
-    // The cash list, every line of the book, is read when it is first shown
-    // or used: the start reads what the first screen shows.
+    // The cash list, every line of the book, is read while the window is
+    // made and shown, on a connection and a thread of its own, and taken when
+    // the list is first shown or used: the start reads what the first screen
+    // shows.
+    IBTableKinsenItiran->prefetch();
 }
 
 void TDtmDabrena::openCashList()

@@ -74,7 +74,8 @@ public:
     // written past them, staying on the day and line they were on.
     void RereadAfterWrite();
     // Opens the cash list (IBTableKinsenItiran) unless it is open: it is
-    // read when first shown or used, not at the start.
+    // read in the background from the start and taken when first shown or
+    // used.
     void openCashList();
 
     // The book a start with `folderArgument` opens, before anything is opened.

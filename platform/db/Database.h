@@ -36,6 +36,7 @@ public:
     void close();
     bool isOpen() const { return m_attachment != nullptr; }
     QString databaseName() const { return m_params.database; }
+    const ConnectionParams& params() const { return m_params; }
 
     Transaction& transaction() { return m_transaction; }
 

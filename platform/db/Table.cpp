@@ -183,8 +183,18 @@ void Table::readRows()
     if (m_filtered && !m_filter.trimmed().isEmpty())
         params.insert(params.end(), m_filterParams.begin(), m_filterParams.end());
     std::vector<Row> rows;
-    rows.reserve(m_rows.size());
-    statement(selectSql()).select(params, [&](Row&& row) { rows.push_back(std::move(row)); });
+    if (std::future<std::vector<Row>> ahead = std::exchange(m_prefetch, {}); ahead.valid()) {
+        try {
+            if (m_prefetchChangeCount == m_readChangeCount) rows = ahead.get();
+        } catch (const DbError&) {
+            // Read here instead.
+        }
+        ahead = {};  // waits for the reading thread if its rows went unused
+    }
+    if (rows.empty()) {
+        rows.reserve(m_rows.size());
+        statement(selectSql()).select(params, [&](Row&& row) { rows.push_back(std::move(row)); });
+    }
     m_rows = std::move(rows);
     m_blobCache.clear();
     m_lookupIndex.clear();
@@ -211,6 +221,23 @@ void Table::open()
     notify(DataEvent::ActiveChanged);
     fire(afterOpen);
     if (!m_rows.empty()) fire(afterScroll);
+}
+
+void Table::prefetch()
+{
+    if (isActive() || m_prefetch.valid() || m_master || m_filtered || m_database.sharedServer()
+        || Database::namesServer(m_database.databaseName()) || m_columns.empty())
+        return;
+    detectPrimaryKey();
+    m_prefetchChangeCount = m_database.changeCount(m_tableName);
+    m_prefetch = std::async(std::launch::async, [params = m_database.params(), sql = selectSql()] {
+        Database own;
+        own.open(params);
+        std::vector<Row> rows;
+        Statement(own, sql).select({}, [&](Row&& row) { rows.push_back(std::move(row)); });
+        own.close();
+        return rows;
+    });
 }
 
 void Table::close()

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -74,6 +75,12 @@ public:
     void setConflictMessage(const QString& text) { m_conflictMessage = text; }
 
     void open();
+    // Starts reading the rows of a table that is not open on a connection and
+    // a thread of their own, so that a later open() only takes them. They are
+    // taken only when nothing was written to the table through this
+    // connection meanwhile (else open() reads as ever); not on a server, where
+    // others write, nor for a detail or filtered table.
+    void prefetch();
     void close();
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
@@ -229,6 +236,8 @@ private:
     std::unique_ptr<MasterLink> m_masterLink;
     Value m_loadedMasterValue;
     quint64 m_readChangeCount = 0;  // the database's change count for this table when the rows were read
+    std::future<std::vector<Row>> m_prefetch;
+    quint64 m_prefetchChangeCount = 0;
 
     QString m_duplicateKeyMessage;
     QString m_conflictMessage;

@@ -93,6 +93,50 @@ void bindCashRules(db::Table& t)
 class TstTable : public QObject {
     Q_OBJECT
 private slots:
+    // Rows read ahead on a connection of their own are the rows an open
+    // reads; a write to the table through the connection meanwhile makes
+    // the open read again, so nothing written is missing.
+    void rowsReadAheadAreTheRowsTheBookHolds_data()
+    {
+        QTest::addColumn<bool>("writtenMeanwhile");
+        QTest::newRow("nothing written meanwhile") << false;
+        QTest::newRow("a line written meanwhile") << true;
+    }
+    void rowsReadAheadAreTheRowsTheBookHolds()
+    {
+        QFETCH(bool, writtenMeanwhile);
+        Book book;
+        auto kamoku = data::makeIBTableKamoku(*book.database);
+        kamoku->open();
+        auto ahead = data::makeIBTableKinsenItiran(*book.database, kamoku.get());
+        ahead->prefetch();
+        QVERIFY(!ahead->isActive());
+        if (writtenMeanwhile) {
+            book.database->execute(QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE, NYUUKIN) VALUES (?, ?, ?)"),
+                                   {day(3), QStringLiteral("100"), 4000.0});
+        }
+        ahead->open();
+        auto plain = data::makeIBTableKinsenItiran(*book.database, kamoku.get());
+        plain->open();
+        QCOMPARE(ahead->recordCount(), writtenMeanwhile ? 4 : 3);
+        QCOMPARE(ahead->recordCount(), plain->recordCount());
+        for (int r = 0; r < plain->recordCount(); ++r) {
+            for (const auto& f : plain->fields()) {
+                const db::Field* same = ahead->fieldByName(f->fieldName());
+                QCOMPARE(db::toVariant(ahead->valueAt(r, *same)), db::toVariant(plain->valueAt(r, *f)));
+            }
+        }
+        // A line read ahead is written through the connection by its key.
+        ahead->last();
+        ahead->edit();
+        ahead->fieldByName(QStringLiteral("TEKIYOU"))->setAsString(QStringLiteral("先読み"));
+        ahead->post();
+        int stored = 0;
+        db::Statement(*book.database, QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE TEKIYOU = '先読み'"))
+            .select({}, [&](const db::Row& row) { stored = static_cast<int>(std::get<double>(row.front())); });
+        QCOMPARE(stored, 1);
+    }
+
     void detailFollowsMaster();
     void detailPostsPendingLineWhenMasterMoves();
     void aRefusedDetailLineKeepsTheMasterWhereItIs();
