@@ -120,6 +120,11 @@ void DBGridView::keyPressEvent(QKeyEvent* event)
     db::Table* table = m_model.table();
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    // Ctrl+Tab belongs to the tabs around the grid, never to a step between cells.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
     const bool moving = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     QString refusal;
     if (QWidget* editor = moving ? refusingEditor(&refusal) : nullptr) {

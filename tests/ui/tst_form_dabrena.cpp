@@ -359,6 +359,24 @@ private slots:
         QCOMPARE(f.pickerDay(), QDate(2026, 12, 1));
     }
 
+    void ctrlTabInAListChangesTheTabNotTheDay()
+    {
+        Fixture f({insertDay("2026-12-01"), insertDay("2026-12-02"), insertLine("2026-12-01", "100", "一")});
+        f.show();
+        f.clickTab(f.form->cxTabSheetItiran);
+        widgets::DBGridView* list = f.form->cxGridDiary->view();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        const QDate day = f.diaryDay();
+        // On the last cell of the last row, where a cell step would wrap to the first day.
+        list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, list->model()->columnCount() - 1));
+        QTest::keyClick(list, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(f.form->cxPageControl1->currentWidget(), f.form->cxTabSheetKinsenItiran);
+        QCOMPARE(data::DiaryDate, day);
+        // Back from the cash list, whose line the diary then follows, as any way back does.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.form->cxPageControl1->currentWidget(), f.form->cxTabSheetItiran);
+    }
+
     void firstCloseWritesOnlyTheOptions()
     {
         Fixture f;
