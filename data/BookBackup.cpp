@@ -39,6 +39,13 @@ std::vector<BookBackup::Copy> allCopies(const QString& folder)
     return copies;
 }
 
+// The files of backups into `folder` that are being written, or were when
+// their run was killed.
+QFileInfoList partsIn(const QString& folder)
+{
+    return QDir(folder).entryInfoList({QStringLiteral("DABRENA-*.fbk.part")}, QDir::Files);
+}
+
 // The week a day belongs to, as one number.
 int weekOf(const QDate& day)
 {
@@ -151,8 +158,7 @@ BookBackup::Copy BookBackup::make(const QString& bookPath, const QString& folder
 
 QString BookBackup::backupUnderWay(const QString& bookPath)
 {
-    for (const QFileInfo& info :
-         QDir(folderFor(bookPath)).entryInfoList({QStringLiteral("DABRENA-*.fbk.part")}, QDir::Files)) {
+    for (const QFileInfo& info : partsIn(folderFor(bookPath))) {
         if (!BookHold(info.absoluteFilePath()).held()) return info.absoluteFilePath();
     }
     return {};
@@ -165,8 +171,7 @@ void BookBackup::removeLeftovers(const QString& bookPath, const QString& folder)
     const auto removeUnheld = [](const QString& path) {
         if (BookHold(path).held()) QFile::remove(path);
     };
-    for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("DABRENA-*.fbk.part")}, QDir::Files))
-        removeUnheld(info.absoluteFilePath());
+    for (const QFileInfo& info : partsIn(folder)) removeUnheld(info.absoluteFilePath());
     if (QFileInfo::exists(restoringPath(bookPath))) removeUnheld(restoringPath(bookPath));
 }
 

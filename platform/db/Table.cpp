@@ -225,8 +225,7 @@ void Table::open()
 
 void Table::prefetch()
 {
-    if (isActive() || m_prefetch.valid() || m_master || m_filtered || m_database.sharedServer()
-        || Database::namesServer(m_database.databaseName()) || m_columns.empty())
+    if (isActive() || m_prefetch.valid() || m_master || m_filtered || m_database.sharedServer() || m_columns.empty())
         return;
     detectPrimaryKey();
     m_prefetchChangeCount = m_database.changeCount(m_tableName);

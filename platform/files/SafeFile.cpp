@@ -81,18 +81,21 @@ qint64 SafeFile::writeData(const char* data, qint64 size)
 {
     if (m_fd < 0 || !m_reason.isEmpty()) return -1;
     if (m_buffer.size() + size > kBufferSize && !flushBuffer()) return -1;
-    if (size >= kBufferSize) {
-        m_buffer = QByteArray(data, size);
-        return flushBuffer() ? size : -1;
-    }
+    // A large piece goes straight to the file.
+    if (size >= kBufferSize) return writeAll(data, size) ? size : -1;
     m_buffer.append(data, size);
     return size;
 }
 
 bool SafeFile::flushBuffer()
 {
-    const char* p = m_buffer.constData();
-    qsizetype left = m_buffer.size();
+    if (!writeAll(m_buffer.constData(), m_buffer.size())) return false;
+    m_buffer.clear();
+    return true;
+}
+
+bool SafeFile::writeAll(const char* p, qint64 left)
+{
     while (left > 0) {
         const ssize_t n = ::write(m_fd, p, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR) continue;
@@ -103,7 +106,6 @@ bool SafeFile::flushBuffer()
         p += n;
         left -= n;
     }
-    m_buffer.clear();
     return true;
 }
 

@@ -45,6 +45,7 @@ protected:
 
 private:
     bool flushBuffer();
+    bool writeAll(const char* data, qint64 size);
     void fail(int error);
     void discard();
 

@@ -72,9 +72,11 @@ std::vector<Csv::Record> Csv::parse(const QString& text)
         bool inQuotes = false;
         bool spanned = false;      // a quoted field ran over a line break
         bool ended = false;        // the record reached its line break
+        bool nul = false;
         while (i < n && current.problem.isEmpty() && !ended) {
             const QChar c = text.at(i);
             if (c.isNull()) {
+                nul = true;
                 current.problem = QStringLiteral("NUL文字が含まれています");
             } else if (inQuotes) {
                 if (c == QLatin1Char('"') && i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
@@ -109,7 +111,7 @@ std::vector<Csv::Record> Csv::parse(const QString& text)
             // A quote that ran over line breaks and then did not end its field
             // well was never closed on its own line: that line alone is the
             // row in error, and the rows after it are read as rows again.
-            if (spanned && current.problem != QStringLiteral("NUL文字が含まれています"))
+            if (spanned && !nul)
                 current.problem = QStringLiteral("引用符が閉じられていません");
             i = spanned ? nextLine(text, start) : nextLine(text, i - 1);
             current.fields = {text.mid(start, i - start).trimmed()};
