@@ -1,6 +1,8 @@
-// dabrena-bench-generate FOLDER [--pictures N]: writes a 30-year book
-// (1995-01-01 to 2024-12-31: 10,958 days with diary text, 110,000 cash lines,
-// 40 subjects, optionally N photo-like JPEGs of 3 to 6 megapixels) into FOLDER/DABRENA.FDB.
+// dabrena-bench-generate FOLDER [--pictures N] [--lines N] [--until DAY]:
+// writes a 30-year book (1995-01-01 to 2024-12-31, or the 30 years up to DAY:
+// 10,958 days with diary text, 110,000 cash lines or N spread evenly over the
+// days, 40 subjects, optionally N photo-like JPEGs of 3 to 6 megapixels) into
+// FOLDER/DABRENA.FDB.
 
 #include "bench/BenchSupport.h"
 #include "data/Schema.h"
@@ -40,13 +42,23 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QStringList args = app.arguments().mid(1);
-    int pictures = 0;
-    if (const qsizetype i = args.indexOf(QStringLiteral("--pictures")); i >= 0 && i + 1 < args.size()) {
-        pictures = args[i + 1].toInt();
+    const auto option = [&args](const QString& name, int fallback) {
+        const qsizetype i = args.indexOf(name);
+        if (i < 0 || i + 1 >= args.size()) return fallback;
+        bool ok = false;
+        const int n = args[i + 1].toInt(&ok);
+        args.remove(i, 2);
+        return ok && n >= 0 ? n : -1;
+    };
+    const int pictures = option(QStringLiteral("--pictures"), 0);
+    const int lineCount = option(QStringLiteral("--lines"), 110000);
+    QDate end(2024, 12, 31);
+    if (const qsizetype i = args.indexOf(QStringLiteral("--until")); i >= 0 && i + 1 < args.size()) {
+        end = QDate::fromString(args[i + 1], Qt::ISODate);
         args.remove(i, 2);
     }
-    if (args.size() != 1) {
-        QTextStream(stderr) << "usage: dabrena-bench-generate FOLDER [--pictures N]\n";
+    if (args.size() != 1 || pictures < 0 || lineCount < 0 || !end.isValid()) {
+        QTextStream(stderr) << "usage: dabrena-bench-generate FOLDER [--pictures N] [--lines N] [--until YYYY-MM-DD]\n";
         return 2;
     }
     QDir().mkpath(args[0]);
@@ -65,9 +77,8 @@ int main(int argc, char* argv[])
             for (int i = 0; i < 40; ++i)
                 subject.execute({QString::number(100 + i * 10), QStringLiteral("勘定科目その%1").arg(i + 1)});
         }
-        const QDate start(1995, 1, 1), end(2024, 12, 31);
+        const QDate start = end.addYears(-30).addDays(1);
         const int days = static_cast<int>(start.daysTo(end)) + 1;
-        constexpr int kLines = 110000;
         db::Statement diary(database, QStringLiteral(
             "INSERT INTO JPDIARY (\"DATE\", WEATHER, RECEIVED, SENT, DIARY, PICTURE) VALUES (?, ?, ?, ?, ?, ?)"));
         db::Statement cash(database, QStringLiteral(
@@ -86,8 +97,8 @@ int main(int argc, char* argv[])
             }
             diary.execute({d, weathers[i % weathers.size()], i % 7 == 0 ? db::Value(QStringLiteral("はがき")) : db::Value(),
                            i % 11 == 0 ? db::Value(QStringLiteral("小包")) : db::Value(), diaryText(rng, d), picture});
-            // Spread the lines evenly over the days: 10 or 11 a day.
-            const int target = static_cast<int>(static_cast<qint64>(kLines) * (i + 1) / days);
+            // Spread the lines evenly over the days (10 or 11 a day by default).
+            const int target = static_cast<int>(static_cast<qint64>(lineCount) * (i + 1) / days);
             for (; lines < target; ++lines) {
                 const bool in = rng.bounded(10) == 0;
                 const double amount = 100.0 * (1 + rng.bounded(100));

@@ -1,4 +1,4 @@
-// dabrena-bench-userpaths FOLDER [REPEATS]: what the user waits for on the
+// dabrena-bench-userpaths FOLDER [REPEATS] [--program-only]: what the user waits for on the
 // book in FOLDER (see dabrena-bench-generate), each figure beside the
 // cheapest honest way to the same result in the same run:
 //  - the real program started as a whole process on a virtual screen (Xvfb),
@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QHeaderView>
@@ -111,30 +112,94 @@ std::vector<QPoint> tabSpots(const QString& folder)
     return spots;
 }
 
-// The list tabs of the real program clicked as a user clicks them: each
-// shown for the first time, back to the diary, then each again; every show
-// timed until the screen's pixels settle, the memory noted after them all.
-struct TabShows {
-    std::vector<double> first[3], later[3];
+// The CPU time the process `pid` has used, in clock ticks.
+long cpuTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    // utime and stime are the 14th and 15th fields, counted after the name's closing parenthesis.
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
+}
+
+// Waits until the process `pid` has used no CPU for half a second: what the
+// start leaves to do after the first paint (today's day, the focus, the cash
+// list read in the background) is done.
+void untilIdle(qint64 pid)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    long last = cpuTicks(pid);
+    int quiet = 0;
+    while (quiet < 5 && bench::msSince(t0) < 60000) {
+        QThread::msleep(100);
+        const long now = cpuTicks(pid);
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+}
+
+// The paths of the real program walked as a user walks them: the list tabs
+// clicked, each shown for the first time, back to the diary, then each again;
+// the monthly summary opened from its menu with the keys, closed and opened
+// again; the diary print of the last month previewed the same way. Every show
+// is timed until the screen's pixels settle; the memory is noted once the
+// start is done and again after them all.
+enum Path { DiaryList, CashList, LookBack, Summary, Preview, kPaths };
+struct Walk {
+    std::vector<double> first[kPaths], later[kPaths];
+    long rssStartKiB = 0;
     long rssKiB = 0;
 };
 
-void clickTabs(VirtualScreen& screen, qint64 pid, const std::vector<QPoint>& spots, TabShows& shows)
+void walkThrough(VirtualScreen& screen, qint64 pid, const std::vector<QPoint>& spots, Walk& walk)
 {
-    // What the start leaves to do after the first paint (today's day, the
-    // focus) is done before the first click.
-    QThread::msleep(1500);
+    untilIdle(pid);
+    walk.rssStartKiB = std::max(walk.rssStartKiB, bench::rssKiB(pid));
     const auto [x, y] = screen.windowOrigin(700);
-    const auto show = [&](int tab) {
+    // `act` is what the user does; timed from there until the pixels settle.
+    const auto timed = [&](const std::function<void()>& act) {
         const QByteArray before = screen.pixels();
         const auto t0 = std::chrono::steady_clock::now();
-        screen.click(x + spots[static_cast<size_t>(tab)].x(), y + spots[static_cast<size_t>(tab)].y());
+        act();
         return screen.untilSettled(before, t0);
     };
-    for (int tab = 1; tab <= 3; ++tab) shows.first[tab - 1].push_back(show(tab));
-    show(0);
-    for (int tab = 1; tab <= 3; ++tab) shows.later[tab - 1].push_back(show(tab));
-    shows.rssKiB = std::max(shows.rssKiB, bench::rssKiB(pid));
+    const auto tab = [&](int index) {
+        return timed([&] { screen.click(x + spots[static_cast<size_t>(index)].x(), y + spots[static_cast<size_t>(index)].y()); });
+    };
+    // The menus as the keyboard opens them, on the main window (a click on the
+    // diary's tab gives it the focus back from a closed window): each step
+    // shown before the next key.
+    const auto focusMain = [&] {
+        screen.click(x + spots[0].x(), y + spots[0].y());
+        QThread::msleep(200);
+    };
+    const auto summary = [&] {
+        focusMain();
+        timed([&] { screen.key("s", false, true); });
+        const double shown = timed([&] { screen.key("m"); });
+        timed([&] { screen.key("c", false, true); });
+        return shown;
+    };
+    const auto preview = [&] {
+        focusMain();
+        timed([&] { screen.key("f", false, true); });
+        timed([&] { screen.key("p"); });
+        timed([&] { screen.key("d"); });
+        const double shown = timed([&] { screen.key("Return"); });
+        timed([&] { screen.key("Escape"); });
+        timed([&] { screen.key("Escape"); });
+        return shown;
+    };
+    for (int path = DiaryList; path <= LookBack; ++path) walk.first[path].push_back(tab(path + 1));
+    tab(0);
+    for (int path = DiaryList; path <= LookBack; ++path) walk.later[path].push_back(tab(path + 1));
+    tab(0);
+    walk.first[Summary].push_back(summary());
+    walk.later[Summary].push_back(summary());
+    walk.first[Preview].push_back(preview());
+    walk.later[Preview].push_back(preview());
+    walk.rssKiB = std::max(walk.rssKiB, bench::rssKiB(pid));
 }
 
 // A tab widget of plain table views over the same cells as prepared text:
@@ -245,30 +310,37 @@ int main(int argc, char* argv[])
                 std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.ms < b.ms; });
                 return v.empty() ? Figure{} : Figure{v.front().ms, v[v.size() / 2].ms};
             };
-            long rss = 0;
-            for (const ProcessStart& s : ours) rss = std::max(rss, s.rssKiB);
-            report.header();
-            report.row(QStringLiteral("start the program to its painted main window (a process under Xvfb)"), figure(ours),
-                       QStringLiteral("600"), QStringLiteral("the same start on an empty book"), figure(theirs), rss);
-            TabShows shows;
+            Walk walk;
             for (int i = 0; i < repeats; ++i) {
-                startProgram(screen, book, scratch.home(), [&](qint64 pid) { clickTabs(screen, pid, spots, shows); });
+                startProgram(screen, book, scratch.home(), [&](qint64 pid) { walkThrough(screen, pid, spots, walk); });
             }
+            report.header();
+            report.row(QStringLiteral("start the program to its painted main window (memory: once the process is idle after it)"),
+                       figure(ours), QStringLiteral("600"), QStringLiteral("the same start on an empty book"), figure(theirs),
+                       walk.rssStartKiB);
             const auto times = [](std::vector<double> v) {
                 std::sort(v.begin(), v.end());
                 return v.empty() ? Figure{} : Figure{v.front(), v[v.size() / 2]};
             };
-            const QString names[] = {QStringLiteral("日記一覧"), QStringLiteral("金銭一覧"), QStringLiteral("振り返り")};
-            for (int tab = 0; tab < 3; ++tab) {
-                report.row(QStringLiteral("first show of \"%1\": a click on its tab in the real program, until the pixels settle")
-                               .arg(names[tab]),
-                           times(shows.first[tab]), QStringLiteral("150"), QStringLiteral("a later click on the same tab"),
-                           times(shows.later[tab]), tab == 2 ? shows.rssKiB : 0);
+            const QString shows[] = {
+                QStringLiteral("first show of \"日記一覧\": a click on its tab"),
+                QStringLiteral("first show of \"金銭一覧\": a click on its tab"),
+                QStringLiteral("first show of \"振り返り\": a click on its tab"),
+                QStringLiteral("first show of the monthly summary: \"月別の集計\" by Alt+S, M"),
+                QStringLiteral("first show of the previewer: \"日記を印刷する\" by Alt+F, P, D, the last month, Enter"),
+            };
+            for (int path = DiaryList; path < kPaths; ++path) {
+                report.row(shows[path] + QStringLiteral(", until the pixels settle"), times(walk.first[path]),
+                           QStringLiteral("150"),
+                           path <= LookBack ? QStringLiteral("a later click on the same tab") : QStringLiteral("the same keys again"),
+                           times(walk.later[path]), path == kPaths - 1 ? walk.rssKiB : 0);
             }
         } else {
             out << "\n(no Xvfb: the whole-process start is not measured)\n";
             report.header();
         }
+
+        if (QCoreApplication::arguments().contains(QStringLiteral("--program-only"))) return 0;
 
         // In this process: the real data module and main window.
         std::unique_ptr<data::TDtmDabrena> dm;

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace db {
 
@@ -25,11 +26,11 @@ QString keyText(const Value& v)
     return toVariant(v).toString();
 }
 
-const QByteArray& rowKey(const Row& row)
+QByteArray rowKey(const RowStore& rows, int row)
 {
-    static const QByteArray none;
-    const auto* k = std::get_if<QByteArray>(&row.front());
-    return k ? *k : none;
+    const Value key = rows.at(row, 0);
+    const auto* k = std::get_if<QByteArray>(&key);
+    return k ? *k : QByteArray();
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ void Table::reread()
     // The row the cursor is on stays current when the new set still holds it.
     settle();
     fire(beforeScroll);
-    const QByteArray key = m_cur >= 0 ? rowKey(m_rows[m_cur]) : QByteArray();
+    const QByteArray key = m_cur >= 0 ? rowKey(m_rows, m_cur) : QByteArray();
     readRows();
     m_cur = m_rows.empty() ? -1 : std::max(0, findRow(key));
     m_bof = m_cur <= 0;
@@ -182,8 +183,8 @@ void Table::readRows()
     }
     if (m_filtered && !m_filter.trimmed().isEmpty())
         params.insert(params.end(), m_filterParams.begin(), m_filterParams.end());
-    std::vector<Row> rows;
-    if (std::future<std::vector<Row>> ahead = std::exchange(m_prefetch, {}); ahead.valid()) {
+    std::optional<RowStore> rows;
+    if (std::future<RowStore> ahead = std::exchange(m_prefetch, {}); ahead.valid()) {
         try {
             if (m_prefetchChangeCount == m_readChangeCount) rows = ahead.get();
         } catch (const DbError&) {
@@ -191,11 +192,12 @@ void Table::readRows()
         }
         ahead = {};  // waits for the reading thread if its rows went unused
     }
-    if (rows.empty()) {
-        rows.reserve(m_rows.size());
-        statement(selectSql()).select(params, [&](Row&& row) { rows.push_back(std::move(row)); });
+    if (!rows) {
+        rows.emplace(rowWidth());
+        statement(selectSql()).select(params, [&](Row&& row) { rows->append(row); });
+        rows->squeeze();
     }
-    m_rows = std::move(rows);
+    m_rows = std::move(*rows);
     m_blobCache.clear();
     m_lookupIndex.clear();
 }
@@ -229,12 +231,13 @@ void Table::prefetch()
         return;
     detectPrimaryKey();
     m_prefetchChangeCount = m_database.changeCount(m_tableName);
-    m_prefetch = std::async(std::launch::async, [params = m_database.params(), sql = selectSql()] {
+    m_prefetch = std::async(std::launch::async, [params = m_database.params(), sql = selectSql(), width = rowWidth()] {
         Database own;
         own.open(params);
-        std::vector<Row> rows;
-        Statement(own, sql).select({}, [&](Row&& row) { rows.push_back(std::move(row)); });
+        RowStore rows(width);
+        Statement(own, sql).select({}, [&](Row&& row) { rows.append(row); });
         own.close();
+        rows.squeeze();
         return rows;
     });
 }
@@ -354,9 +357,9 @@ bool Table::locate(const QString& fieldName, const Value& value)
     int found = -1;
     for (int i = 0; i < recordCount() && found < 0; ++i) {
         // Stored columns are compared in place: this runs over every row.
-        const bool equal = field->isLookup()
-                               ? compareValues(valueAt(i, *field), value) == 0
-                               : compareValues(storedValue(i, *field), value) == 0;
+        const bool pending = field->isLookup() || (i == m_cur && isEditing());
+        const bool equal = pending ? compareValues(valueAt(i, *field), value) == 0
+                                   : m_rows.compare(i, 1 + field->column(), value) == 0;
         if (equal) found = i;
     }
     if (found >= 0) {
@@ -384,13 +387,13 @@ void Table::startInsert(bool atEnd)
     settle();
     fire(beforeInsert);
     fire(beforeScroll);
-    Row row(1 + m_columns.size());
+    Row row(rowWidth());
     if (m_master) {
         if (const Field* f = findField(m_detailField); f && !f->isLookup())
             row[1 + f->column()] = masterValue();
     }
     const int pos = (atEnd || m_cur < 0) ? recordCount() : m_cur;
-    m_rows.insert(m_rows.begin() + pos, row);
+    m_rows.insert(pos, row);
     m_cur = pos;
     m_buffer = std::move(row);
     m_state = DataSetState::Insert;
@@ -411,7 +414,7 @@ void Table::edit()
         return;
     }
     fire(beforeEdit);
-    m_buffer = m_rows[m_cur];
+    m_buffer = m_rows.row(m_cur);
     m_state = DataSetState::Edit;
     m_modified = false;
     notify(DataEvent::EditingChanged);
@@ -432,7 +435,7 @@ void Table::post()
     Row stored = writeRow();
     // Stored only once durable: a refused commit leaves the row pending.
     commitOrUndo();
-    m_rows[m_cur] = std::move(stored);
+    m_rows.set(m_cur, stored);
     m_state = DataSetState::Browse;
     m_modified = false;
     m_buffer.clear();
@@ -457,7 +460,7 @@ Row Table::writeRow()
 {
     m_database.requireFile();
     const bool inserting = m_state == DataSetState::Insert;
-    const Row& stored = m_rows[m_cur];
+    const Row stored = m_rows.row(m_cur);
     QStringList columns;
     std::vector<Value> params;
     for (const Field* f : m_columns) {
@@ -498,7 +501,7 @@ Row Table::writeRow()
         if (current.empty()) throw DbError(QStringLiteral("このレコードは他で削除されたため保存できません。"));
         // The pending values stay; the newer version becomes the stored one,
         // so a cancel shows it and a second post knowingly replaces it.
-        m_rows[m_cur] = std::move(current);
+        m_rows.set(m_cur, current);
         throw DbError(conflictMessage(), 0, DbError::Kind::UpdateConflict);
     }
     return result;
@@ -522,6 +525,11 @@ QString Table::conflictMessage() const
                : m_conflictMessage;
 }
 
+int Table::rowWidth() const
+{
+    return 1 + static_cast<int>(m_columns.size()) + (m_database.sharedServer() ? 1 : 0);
+}
+
 QString Table::rowColumns() const
 {
     QString list = QStringLiteral("RDB$DB_KEY");
@@ -542,7 +550,7 @@ void Table::cancel()
     if (wasInsert) fire(beforeScroll);
     if (isEditing()) {
         if (m_state == DataSetState::Insert) {
-            m_rows.erase(m_rows.begin() + m_cur);
+            m_rows.erase(m_cur);
             m_cur = std::min(m_cur, recordCount() - 1);
         }
         m_state = DataSetState::Browse;
@@ -569,7 +577,7 @@ void Table::remove()
     if (m_cur < 0 || isNewRow(m_cur)) return;
     deleteRow();
     commitOrUndo();
-    m_rows.erase(m_rows.begin() + m_cur);
+    m_rows.erase(m_cur);
     m_cur = std::min(m_cur, recordCount() - 1);
     const bool wasEditing = isEditing();
     m_state = DataSetState::Browse;
@@ -626,16 +634,16 @@ int Table::writeValues(const Field& field, const std::vector<std::pair<int, Valu
     // collected by reading the table, and the rest follow into the room it freed.
     const int col = 1 + field.column();
     const auto grows = [&](const std::pair<int, Value>& v) {
-        return v.first >= 0 && v.first < recordCount() && isNull(m_rows[v.first][col]) && !isNull(v.second);
+        return v.first >= 0 && v.first < recordCount() && m_rows.isNull(v.first, col) && !isNull(v.second);
     };
     const bool spread = std::count_if(values.begin(), values.end(), grows) >= kSpreadGrowthFrom;
     const auto write = [&](std::size_t from, std::size_t step) {
         for (std::size_t i = from; i < values.size(); i += step) {
             const auto& [row, value] = values[i];
             if (row < 0 || row >= recordCount() || isNewRow(row)) continue;
-            const Row version = update.execute({value, m_rows[row].front()});
-            m_rows[row][col] = value;
-            if (versioned && !version.empty()) m_rows[row].back() = version.front();
+            const Row version = update.execute({value, m_rows.at(row, 0)});
+            m_rows.setValue(row, col, value);
+            if (versioned && !version.empty()) m_rows.setValue(row, m_rows.width() - 1, version.front());
             ++done;
             if (progress && !progress(done)) return false;
         }
@@ -672,7 +680,7 @@ QString Table::rowCondition(const Row& stored, std::vector<Value>& params) const
         where << quote(m_columns[k]->fieldName()) + QStringLiteral(" = ?");
         params.push_back(stored[1 + k]);
     }
-    if (stored.size() > 1 + m_columns.size()) {
+    if (stored.size() > 1 + m_columns.size() && !isNull(stored.back())) {
         where << QStringLiteral("RDB$RECORD_VERSION = ?");
         params.push_back(stored.back());
     }
@@ -683,13 +691,13 @@ void Table::deleteRow()
 {
     m_database.requireFile();
     std::vector<Value> params;
-    const QString where = rowCondition(m_rows[m_cur], params);
+    const QString where = rowCondition(m_rows.row(m_cur), params);
     Statement& s = statement(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quote(m_tableName), where));
     s.execute(params);
     if (s.affectedRows() > 0) return;
-    Row current = readStoredRow(m_rows[m_cur]);
+    Row current = readStoredRow(m_rows.row(m_cur));
     if (current.empty()) throw DbError(QStringLiteral("このレコードは既に他で削除されています。"));
-    m_rows[m_cur] = std::move(current);
+    m_rows.set(m_cur, current);
     throw DbError(conflictMessage(), 0, DbError::Kind::UpdateConflict);
 }
 
@@ -711,7 +719,7 @@ void Table::refresh()
         return;
     }
     const int oldIndex = m_cur;
-    const QByteArray key = m_cur >= 0 ? rowKey(m_rows[m_cur]) : QByteArray();
+    const QByteArray key = m_cur >= 0 ? rowKey(m_rows, m_cur) : QByteArray();
     readRows();
     const int found = findRow(key);
     m_cur = found >= 0 ? found : std::min(oldIndex, recordCount() - 1);
@@ -723,28 +731,24 @@ void Table::refresh()
 
 bool Table::isNewRow(int row) const
 {
-    return row >= 0 && row < recordCount() && isNull(m_rows[row].front());
+    return row >= 0 && row < recordCount() && m_rows.isNull(row, 0);
 }
 
 int Table::findRow(const QByteArray& key) const
 {
-    if (key.isEmpty()) return -1;
-    for (int i = 0; i < recordCount(); ++i) {
-        if (rowKey(m_rows[i]) == key) return i;
-    }
-    return -1;
+    return key.isEmpty() ? -1 : m_rows.find(0, key);
 }
 
 Bookmark Table::bookmark() const
 {
     if (m_cur < 0) return {};
-    return {rowKey(m_rows[m_cur])};
+    return {rowKey(m_rows, m_cur)};
 }
 
 Bookmark Table::bookmarkAt(int row) const
 {
     if (row < 0 || row >= recordCount() || isNewRow(row)) return {};
-    return {rowKey(m_rows[row])};
+    return {rowKey(m_rows, row)};
 }
 
 bool Table::bookmarkValid(const Bookmark& b) const
@@ -807,24 +811,24 @@ Value Table::valueAt(int row, const Field& field) const
 Value Table::readValueAt(int row, const Field& field) const
 {
     if (row < 0 || row >= recordCount() || field.isLookup()) return std::monostate{};
-    return m_rows[row][1 + field.column()];
+    return m_rows.at(row, 1 + field.column());
 }
 
 QByteArray Table::blobAt(int row, const Field& field) const
 {
     if (row < 0 || row >= recordCount() || field.isLookup()) return {};
     if (rowRead) rowRead(row);
-    const Value& v = storedValue(row, field);
+    const Value v = storedValue(row, field);
     if (const auto* bytes = std::get_if<QByteArray>(&v)) return *bytes;
     if (const auto* text = std::get_if<QString>(&v)) return text->toUtf8();
     if (const auto* ref = std::get_if<BlobRef>(&v)) return m_database.readBlob(*ref);
     return {};
 }
 
-const Value& Table::storedValue(int row, const Field& field) const
+Value Table::storedValue(int row, const Field& field) const
 {
-    const Row& r = (row == m_cur && isEditing()) ? m_buffer : m_rows[row];
-    return r[1 + field.column()];
+    if (row == m_cur && isEditing()) return m_buffer[1 + field.column()];
+    return m_rows.at(row, 1 + field.column());
 }
 
 void Table::setCurrentValue(Field& field, Value v)

@@ -3,6 +3,7 @@
 #include "platform/db/Bookmark.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Field.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Value.h"
 
@@ -116,7 +117,7 @@ public:
     int writeValues(const Field& field, const std::vector<std::pair<int, Value>>& values,
                     const std::function<bool(int done)>& progress = {});
 
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    int recordCount() const { return m_rows.size(); }
     bool isEmpty() const { return m_rows.empty(); }
     // Index of the current row, -1 when there is none.
     int currentRow() const { return m_cur; }
@@ -204,7 +205,7 @@ private:
     int findRow(const QByteArray& key) const;
     void setCurrentValue(Field& field, Value v);
     Value lookup(const Field& field, const Value& key) const;
-    const Value& storedValue(int row, const Field& field) const;
+    Value storedValue(int row, const Field& field) const;
     QByteArray readBlob(const Field& field, const Value& v) const;
     Statement& statement(const QString& sql);
     void detectPrimaryKey();
@@ -220,6 +221,7 @@ private:
     QString conflictMessage() const;
     // The select list of a row: key, stored columns, and on a server the row's version.
     QString rowColumns() const;
+    int rowWidth() const;
     // WHERE condition naming the stored row, its values appended to `params`.
     QString rowCondition(const Row& stored, std::vector<Value>& params) const;
 
@@ -236,7 +238,7 @@ private:
     std::unique_ptr<MasterLink> m_masterLink;
     Value m_loadedMasterValue;
     quint64 m_readChangeCount = 0;  // the database's change count for this table when the rows were read
-    std::future<std::vector<Row>> m_prefetch;
+    std::future<RowStore> m_prefetch;
     quint64 m_prefetchChangeCount = 0;
 
     QString m_duplicateKeyMessage;
@@ -246,8 +248,8 @@ private:
     bool m_filtered = false;
 
     // Each row: the database key, then the stored columns, then on a server
-    // the row's version. A new, unstored row has a null key and no version.
-    std::vector<Row> m_rows;
+    // the row's version. A new, unstored row has a null key and version.
+    RowStore m_rows;
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -130,9 +130,12 @@ void DBGridModel::rebuildOrder()
     }
     if (m_sortColumn >= 0) {
         if (const db::Field* f = field(m_sortColumn)) {
+            // Each value once: the table makes a text afresh each time it is asked.
+            std::vector<db::Value> keys(rows);
+            for (const int r : m_order) keys[r] = t->valueAt(r, *f);
             std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
                 if (t->isNewRow(a) != t->isNewRow(b)) return t->isNewRow(b);
-                const int cmp = db::compareValues(t->valueAt(a, *f), t->valueAt(b, *f));
+                const int cmp = db::compareValues(keys[a], keys[b]);
                 return m_sortOrder == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
             });
         }
