@@ -86,6 +86,13 @@ void VirtualScreen::click(int x, int y)
     XSync(d, False);
 }
 
+void VirtualScreen::pointAt(int x, int y)
+{
+    Display* d = display(m_display);
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XSync(d, False);
+}
+
 std::pair<int, int> VirtualScreen::windowOrigin(int minWidth)
 {
     Display* d = display(m_display);

@@ -31,6 +31,9 @@ public:
     // A click of the left button at (x, y) of the screen, as the user's mouse
     // gives it (XTest).
     void click(int x, int y);
+    // The mouse moved to (x, y) without a click: with no window manager the
+    // keys go to the window under it.
+    void pointAt(int x, int y);
     // The top-left corner on the screen of the first mapped top-level window
     // at least `minWidth` wide; (-1, -1) when there is none.
     std::pair<int, int> windowOrigin(int minWidth);

@@ -98,17 +98,23 @@ std::optional<ProcessStart> startProgram(VirtualScreen& screen, const QString& f
 }
 
 // Where the user clicks the main window's tabs, from the window's top-left
-// corner: read off the same window made in this process with the same
-// (default) settings.
-std::vector<QPoint> tabSpots(const QString& folder)
+// corner, and the window's middle: read off the same window made in this
+// process with the same (default) settings.
+struct Spots {
+    std::vector<QPoint> tabs;
+    QPoint middle;
+};
+
+Spots spotsOf(const QString& folder)
 {
     data::TDtmDabrena dm(folder);
     ui::TFormDabrena form(dm);
     form.show();
     settle();
     const QTabBar* bar = form.cxPageControl1->tabBar();
-    std::vector<QPoint> spots;
-    for (int i = 0; i < bar->count(); ++i) spots.push_back(bar->mapTo(&form, bar->tabRect(i).center()));
+    Spots spots;
+    for (int i = 0; i < bar->count(); ++i) spots.tabs.push_back(bar->mapTo(&form, bar->tabRect(i).center()));
+    spots.middle = form.rect().center();
     return spots;
 }
 
@@ -152,7 +158,7 @@ struct Walk {
     long rssKiB = 0;
 };
 
-void walkThrough(VirtualScreen& screen, qint64 pid, const std::vector<QPoint>& spots, Walk& walk)
+void walkThrough(VirtualScreen& screen, qint64 pid, const Spots& spots, Walk& walk)
 {
     untilIdle(pid);
     walk.rssStartKiB = std::max(walk.rssStartKiB, bench::rssKiB(pid));
@@ -165,14 +171,18 @@ void walkThrough(VirtualScreen& screen, qint64 pid, const std::vector<QPoint>& s
         return screen.untilSettled(before, t0);
     };
     const auto tab = [&](int index) {
-        return timed([&] { screen.click(x + spots[static_cast<size_t>(index)].x(), y + spots[static_cast<size_t>(index)].y()); });
+        const QPoint at = spots.tabs[static_cast<size_t>(index)];
+        return timed([&] { screen.click(x + at.x(), y + at.y()); });
     };
     // The menus as the keyboard opens them, on the main window (a click on the
     // diary's tab gives it the focus back from a closed window): each step
     // shown before the next key.
+    // The summary, the print range and the previewer each cover the middle of
+    // the main window.
     const auto focusMain = [&] {
-        screen.click(x + spots[0].x(), y + spots[0].y());
+        screen.click(x + spots.tabs[0].x(), y + spots.tabs[0].y());
         QThread::msleep(200);
+        screen.pointAt(x + spots.middle.x(), y + spots.middle.y());
     };
     const auto summary = [&] {
         focusMain();
@@ -297,7 +307,7 @@ int main(int argc, char* argv[])
         data::Schema::createDatabaseFile(emptyParams);
 
         // The whole program, as a process on a virtual screen.
-        const std::vector<QPoint> spots = tabSpots(empty);
+        const Spots spots = spotsOf(empty);
         VirtualScreen screen;
         if (screen.ok()) {
             std::vector<ProcessStart> ours, theirs;
