@@ -1,9 +1,11 @@
 #include "platform/report/PageRenderer.h"
 
 #include "platform/files/SafeFile.h"
+#include "platform/report/PdfText.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextLines.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -31,7 +33,7 @@ QRectF dots(const QRectF& mm)
             mm.height() * TextLines::kDotsPerMm};
 }
 
-void drawText(QPainter& painter, const PreparedText& text)
+void drawText(QPainter& painter, const PreparedText& text, PdfText* noted)
 {
     const QRectF box = dots(text.rect);
     const QFont font = TextLines::font(text.font);
@@ -50,6 +52,7 @@ void drawText(QPainter& painter, const PreparedText& text)
             const double width = fm.horizontalAdvance(line);
             x = text.alignment & Qt::AlignRight ? box.right() - gapX - width : box.center().x() - width / 2;
         }
+        if (noted) noted->note(font, line);
         painter.drawText(QPointF(x, baseline), line);
         baseline += step;
     }
@@ -73,14 +76,14 @@ void drawPicture(QPainter& painter, const PreparedPicture& picture)
 
 }  // namespace
 
-void PageRenderer::paint(QPainter& painter, const PreparedPage& page, double dotsPerMm)
+void PageRenderer::paint(QPainter& painter, const PreparedPage& page, double dotsPerMm, PdfText* text)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(dotsPerMm / TextLines::kDotsPerMm, dotsPerMm / TextLines::kDotsPerMm);
     for (const PreparedPicture& p : page.pictures) drawPicture(painter, p);
-    for (const PreparedText& t : page.texts) drawText(painter, t);
+    for (const PreparedText& t : page.texts) drawText(painter, t, text);
     painter.restore();
 }
 
@@ -89,7 +92,8 @@ QPageLayout PageRenderer::pageLayout(const PageSetup& page)
     return QPageLayout(QPageSize(page.paper), page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-bool PageRenderer::paintPages(QPagedPaintDevice& device, const PreparedReport& report, int first, int last)
+bool PageRenderer::paintPages(QPagedPaintDevice& device, const PreparedReport& report, int first, int last,
+                              PdfText* text)
 {
     QPainter painter;
     if (!painter.begin(&device)) return false;
@@ -100,28 +104,33 @@ bool PageRenderer::paintPages(QPagedPaintDevice& device, const PreparedReport& r
     const double dotsPerMm = device.logicalDpiX() / 25.4;
     for (int i = std::max(first, 0); i <= last && i < static_cast<int>(report.pages.size()); ++i) {
         if (i > std::max(first, 0)) device.newPage();
-        paint(painter, report.pages[static_cast<size_t>(i)], dotsPerMm);
+        paint(painter, report.pages[static_cast<size_t>(i)], dotsPerMm, text);
     }
     return painter.end();
 }
 
-void PageRenderer::exportPdf(const PreparedReport& report, const QString& path, const QString& title)
+void PageRenderer::exportPdf(const PreparedReport& report, const QString& path, const QString& title, int first,
+                             int last)
 {
-    files::SafeFile file(path);
-    if (!file.open()) {
-        throw ReportError(QStringLiteral("PDFファイルを書き込めません。\n%1\n%2").arg(QDir::toNativeSeparators(file.path()), file.reason()));
-    }
+    const auto refused = [&](const QString& reason) {
+        return ReportError(QStringLiteral("PDFファイルを書き込めません。\n%1\n%2").arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (last < 0) last = static_cast<int>(report.pages.size()) - 1;
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    PdfText text;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&written);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("DabrenaFB"));
         writer.setResolution(static_cast<int>(TextLines::kDpi));
         writer.setPageLayout(pageLayout(report.page));
-        if (!paintPages(writer, report, 0, static_cast<int>(report.pages.size()) - 1)) file.cancel();
+        if (!paintPages(writer, report, first, last, &text)) throw refused(QStringLiteral("PDFを作れませんでした。"));
     }
-    if (!file.commit()) {
-        throw ReportError(QStringLiteral("PDFファイルを書き込めません。\n%1\n%2").arg(QDir::toNativeSeparators(file.path()), file.reason()));
-    }
+    files::SafeFile file(path);
+    if (!file.open()) throw refused(file.reason());
+    file.write(text.fixed(written.data()));
+    if (!file.commit()) throw refused(file.reason());
 }
 
 }  // namespace report

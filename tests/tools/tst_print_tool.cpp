@@ -4,6 +4,7 @@
 #include "data/DataFolders.h"
 #include "platform/report/LayoutFile.h"
 #include "printing/DiaryLayouts.h"
+#include "tests/support/PdfToText.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ToolRun.h"
 
@@ -24,10 +25,7 @@ Run run(const QStringList& arguments)
 
 QString pdfText(const QString& pdf)
 {
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    text.waitForFinished(30000);
-    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return testsupport::pdfText(pdf, false);
 }
 
 }  // namespace
@@ -70,7 +68,7 @@ private slots:
         for (int month = 1; month <= 12; ++month) QVERIFY(text.contains(QStringLiteral("%1月の日記").arg(month)));
         QVERIFY(!text.contains(QStringLiteral("去年の日記")));
         QVERIFY(text.contains(QStringLiteral("1,200")));
-        QVERIFY(text.contains(QStringLiteral("日記+金銭の印刷")));
+        QVERIFY(text.contains(QStringLiteral("日記＋金銭の印刷")));
     }
 
     void aLayoutFileOfTheChoiceIsUsed()

@@ -8,6 +8,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/widgets/DatePicker.h"
 #include "printing/FormPrintDiary.h"
+#include "tests/support/PdfToText.h"
 #include "tests/support/WhenShown.h"
 
 #include <QAction>
@@ -17,20 +18,6 @@
 #include <QToolButton>
 
 namespace testsupport {
-
-inline QString pdfText(const QString& pdf)
-{
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(30000)) return {};
-    // Some kanji share a glyph with a radical the text layer names instead.
-    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
-inline QString kc(const QString& s)
-{
-    return s.normalized(QString::NormalizationForm_KC);
-}
 
 struct Printed {
     QString text;

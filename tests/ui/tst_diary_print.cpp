@@ -25,7 +25,6 @@
 #include <QSpinBox>
 
 using testsupport::Fixture;
-using testsupport::kc;
 using testsupport::pdfText;
 using testsupport::print;
 using testsupport::Printed;
@@ -110,20 +109,20 @@ private slots:
         f.pick(QDate(2026, 12, 5));
         QAction* commands[] = {f.form->NNikkiInsatu, f.form->nNikkiKinsenInsatu, f.form->nNikkiKinsenGazouInsatu};
         const Printed p = print(f, commands[choice], QDate(2026, 12, 1), QDate(2026, 12, 4));
-        QVERIFY2(p.text.contains(kc(title)), qPrintable(p.text));
-        QVERIFY(p.text.contains(kc(QStringLiteral("印刷：2026/12/13"))));
-        QVERIFY(p.text.contains(kc(QStringLiteral("2026年12月01日 (火)"))));
-        QVERIFY(p.text.contains(kc(QStringLiteral("一日の日記"))));
+        QVERIFY2(p.text.contains(title), qPrintable(p.text));
+        QVERIFY(p.text.contains(QStringLiteral("印刷：2026/12/13")));
+        QVERIFY(p.text.contains(QStringLiteral("2026年12月01日 (火)")));
+        QVERIFY(p.text.contains(QStringLiteral("一日の日記")));
         // A day without lines prints; a day without a record does not, nor days outside.
-        QVERIFY(p.text.contains(kc(QStringLiteral("線のない日"))));
-        QVERIFY(!p.text.contains(kc(QStringLiteral("記録のない日の線"))));
-        QVERIFY(!p.text.contains(kc(QStringLiteral("範囲の"))));
+        QVERIFY(p.text.contains(QStringLiteral("線のない日")));
+        QVERIFY(!p.text.contains(QStringLiteral("記録のない日の線")));
+        QVERIFY(!p.text.contains(QStringLiteral("範囲の")));
         // The lines with their subject; a million grouped, a zero left empty.
-        QVERIFY(p.text.contains(kc(QStringLiteral("給与"))));
+        QVERIFY(p.text.contains(QStringLiteral("給与")));
         QVERIFY(p.text.contains(QStringLiteral("1,000,000")));
         QVERIFY(p.text.contains(QStringLiteral("84")));
         QVERIFY(!QRegularExpression(QStringLiteral("切手\\s+0")).match(p.text).hasMatch());
-        QVERIFY(p.text.contains(QStringLiteral("- 1 -")) || QString(p.text).remove(QLatin1Char(' ')).contains(QStringLiteral("-1-")));
+        QVERIFY(QString(p.text).remove(QLatin1Char(' ')).contains(QStringLiteral("－1－")));
         // The table is back unfiltered on the day it was on.
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 5));
         QCOMPARE(f.pickerDay(), QDate(2026, 12, 5));
@@ -137,9 +136,9 @@ private slots:
         f.show();
         const Printed p = print(f, f.form->nNikkiKinsenInsatu, QDate(2026, 12, 1), QDate(2026, 12, 1));
         QCOMPARE(p.pages, 1);
-        QVERIFY(p.text.contains(kc(QStringLiteral("一日の日記"))));
+        QVERIFY(p.text.contains(QStringLiteral("一日の日記")));
         QVERIFY(p.text.contains(QStringLiteral("1,000,000")));
-        QVERIFY(!p.text.contains(kc(QStringLiteral("線のない日"))));
+        QVERIFY(!p.text.contains(QStringLiteral("線のない日")));
     }
 
     void whatIsTypedButNotStoredIsPrintedAndStored()
@@ -151,7 +150,7 @@ private slots:
         testsupport::typeText(f.form->DBMemoDiary, QStringLiteral("書きかけ"));
         QVERIFY(f.dm->IBTableDiary->isEditing());
         const Printed p = print(f, f.form->NNikkiInsatu, QDate(2026, 12, 2), QDate(2026, 12, 2));
-        QVERIFY2(p.text.contains(kc(QStringLiteral("書きかけ"))), qPrintable(p.text));
+        QVERIFY2(p.text.contains(QStringLiteral("書きかけ")), qPrintable(p.text));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-12-02' AND DIARY LIKE '%書きかけ%'")), 1);
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 2));
     }
@@ -164,11 +163,11 @@ private slots:
         own.bands[0].objects[0].text = QStringLiteral("特製の印刷");
         writeLayout(QStringLiteral("日記金銭画像印刷.fr3"), report::LayoutFile::write(own));
         const QDate from(2026, 12, 1), to(2026, 12, 2);
-        QVERIFY(print(f, f.form->nNikkiKinsenGazouInsatu, from, to).text.contains(kc(QStringLiteral("特製の印刷"))));
+        QVERIFY(print(f, f.form->nNikkiKinsenGazouInsatu, from, to).text.contains(QStringLiteral("特製の印刷")));
         // The file gone, the second choice shares the object that holds it still.
         QVERIFY(QFile::remove(QDir(data::IniDir).filePath(QStringLiteral("日記金銭画像印刷.fr3"))));
-        QVERIFY(print(f, f.form->nNikkiKinsenInsatu, from, to).text.contains(kc(QStringLiteral("特製の印刷"))));
-        QVERIFY(print(f, f.form->NNikkiInsatu, from, to).text.contains(kc(QStringLiteral("日記＋金銭＋画像の印刷"))));
+        QVERIFY(print(f, f.form->nNikkiKinsenInsatu, from, to).text.contains(QStringLiteral("特製の印刷")));
+        QVERIFY(print(f, f.form->NNikkiInsatu, from, to).text.contains(QStringLiteral("日記＋金銭＋画像の印刷")));
     }
 
     void aDamagedLayoutFileIsReportedAndTheLayoutInUsePrints()
@@ -177,7 +176,7 @@ private slots:
         f.show();
         writeLayout(QStringLiteral("日記印刷.fr3"), QByteArray("<?xml version=\"1.0\"?><TfrxReport Version=\"4.15.13\">"));
         const Printed p = print(f, f.form->NNikkiInsatu, QDate(2026, 12, 1), QDate(2026, 12, 2));
-        QVERIFY(p.text.contains(kc(QStringLiteral("だぶれな － 日記＋金銭＋画像の印刷"))));
+        QVERIFY(p.text.contains(QStringLiteral("だぶれな － 日記＋金銭＋画像の印刷")));
         QVERIFY(f.dialogs.texts().contains(QStringLiteral(
             "レイアウトファイル \"日記印刷.fr3\" を使えないため、いまのレイアウトで印刷します。\n"
             "だぶれなのレイアウトファイルではありません。")));
@@ -238,8 +237,8 @@ private slots:
         QCOMPARE(p.pages, pages);
         const QString second = pdfText(printed);
         QCOMPARE(second.count(QLatin1Char('\f')), 1);
-        QVERIFY(QString(second).remove(QLatin1Char(' ')).contains(QStringLiteral("-2-")));
-        QVERIFY(!second.contains(kc(QStringLiteral("一日の日記"))));
+        QVERIFY(QString(second).remove(QLatin1Char(' ')).contains(QStringLiteral("－2－")));
+        QVERIFY(!second.contains(QStringLiteral("一日の日記")));
     }
 };
 

@@ -179,10 +179,10 @@ private slots:
         QCOMPARE(rows.at(1), QStringLiteral("1月,-1200,0,-8000,0,0,9200,-9200"));
         QCOMPARE(rows.at(13), QStringLiteral("年計,-4200,250000,-8000,-50,250000,12250,237750"));
         const QString printed = testsupport::pdfText(pdf);
-        QVERIFY2(printed.contains(testsupport::kc(QStringLiteral("集計 2026年 月別（差引）"))), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("集計 2026年 月別（差引）")), qPrintable(printed));
         QVERIFY(printed.contains(QStringLiteral("250,000")));
         QVERIFY(printed.contains(QStringLiteral("237,750")));
-        QVERIFY(printed.contains(testsupport::kc(QStringLiteral("光熱費"))));
+        QVERIFY(printed.contains(QStringLiteral("光熱費")));
     }
 
     void cashLinesGoToCsvInTheChosenEncoding()

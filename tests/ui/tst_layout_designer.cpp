@@ -20,7 +20,6 @@
 using report::DesignerCanvas;
 using report::ReportDesigner;
 using testsupport::Fixture;
-using testsupport::kc;
 using testsupport::whenShown;
 
 namespace {
@@ -121,9 +120,9 @@ private slots:
         });
         QVERIFY(QFile::exists(saved));
         const testsupport::Printed p = testsupport::print(f, f.form->nNikkiKinsenInsatu, QDate(2026, 12, 1), QDate(2026, 12, 2));
-        QVERIFY2(p.text.contains(kc(QStringLiteral("木枯らし"))), qPrintable(p.text));
-        QVERIFY(p.text.contains(kc(QStringLiteral("小春日和"))));
-        QVERIFY(!p.text.contains(kc(QStringLiteral("日記の本文"))));
+        QVERIFY2(p.text.contains(QStringLiteral("木枯らし")), qPrintable(p.text));
+        QVERIFY(p.text.contains(QStringLiteral("小春日和")));
+        QVERIFY(!p.text.contains(QStringLiteral("日記の本文")));
     }
 
     void aSaveThatFailsIsReportedAndTheChangesStay()

@@ -221,6 +221,15 @@ void ReportPreview::printReport()
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         first = last = m_page;
     }
+    if (first <= last && printer.outputFormat() == QPrinter::PdfFormat) {
+        // Printed to a file: written as "PDF" writes, so that its text is the text printed.
+        try {
+            PageRenderer::exportPdf(m_report, printer.outputFileName(), m_title, first, last);
+        } catch (const ReportError& e) {
+            widgets::Dialogs::error(e.message(), this);
+        }
+        return;
+    }
     // Copies are the printer's business once it is told how many.
     if (first > last || !PageRenderer::paintPages(printer, m_report, first, last)) {
         widgets::Dialogs::error(QStringLiteral("印刷できませんでした。"), this);

@@ -10,6 +10,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreparer.h"
 #include "platform/report/TextLines.h"
+#include "tests/support/PdfToText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TempDatabase.h"
 
@@ -342,22 +343,21 @@ private slots:
     {
         QStringList lines;
         for (int i = 1; i <= 120; ++i) lines << QStringLiteral("%1行目の日記").arg(i);
+        // Kanji whose glyph a radical shares, forms with a look-alike below
+        // them, and characters past U+FFFF.
+        lines.insert(1, QStringLiteral("日月人金 ～ ・ 𠮷 😀 一雨"));
         addDay(1, lines.join(QLatin1Char('\n')));
         addLine(1, QStringLiteral("給料"), 1000000);
         const PreparedReport r = prepared(layout());
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("日記.pdf"));
         PageRenderer::exportPdf(r, pdf);
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
-        // Some kanji share their glyph with a radical of the same shape, which
-        // is what the text layer then names: compared in compatibility form.
-        const QString out = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString out = testsupport::pdfText(pdf);
         QVERIFY2(out.contains(QStringLiteral("1行目の日記")), qPrintable(out.left(400)));
+        QVERIFY2(out.contains(QStringLiteral("日月人金 ～ ・ 𠮷 😀 一雨")), qPrintable(out.left(400)));
         QVERIFY(out.contains(QStringLiteral("120行目の日記")));
         QVERIFY(out.contains(QStringLiteral("1,000,000")));
-        QVERIFY(QString(out).remove(QLatin1Char(' ')).contains(QStringLiteral("-%1-").arg(r.pages.size())));
+        QVERIFY(QString(out).remove(QLatin1Char(' ')).contains(QStringLiteral("－%1－").arg(r.pages.size())));
         QCOMPARE(out.count(QLatin1Char('\f')), static_cast<qsizetype>(r.pages.size()));
     }
 
