@@ -1,12 +1,16 @@
 #include "app/DabrenaApplication.h"
 
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/QtJapanese.h"
 
 #include <exception>
 
 namespace app {
 
-DabrenaApplication::DabrenaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+DabrenaApplication::DabrenaApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    widgets::installQtJapanese(*this);
+}
 
 bool DabrenaApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -3,6 +3,9 @@
 #include "platform/calendar/JapaneseCalendar.h"
 
 #include <QAbstractItemView>
+#include <QHBoxLayout>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLocale>
@@ -30,6 +33,22 @@ MarkedCalendar::MarkedCalendar(QWidget* parent) : QCalendarWidget(parent)
     if (auto* view = findChild<QAbstractItemView*>()) {
         m_viewport = view->viewport();
         m_viewport->installEventFilter(this);
+    }
+    // The header reads "2024年12月" as Japanese calendars do: Qt's navigation
+    // bar puts the month first and the year without its 年.
+    if (auto* bar = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
+        auto* layout = qobject_cast<QHBoxLayout*>(bar->layout());
+        auto* month = bar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        auto* year = bar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+        auto* yearEdit = bar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+        if (layout && month && year && yearEdit) {
+            layout->removeWidget(year);
+            layout->removeWidget(yearEdit);
+            const int at = layout->indexOf(month);
+            layout->insertWidget(at, yearEdit);
+            layout->insertWidget(at, year);
+            m_yearButton = year;
+        }
     }
     connect(this, &QCalendarWidget::currentPageChanged, this, &MarkedCalendar::pageChanged);
     pageChanged(yearShown(), monthShown());
@@ -82,6 +101,7 @@ QRect MarkedCalendar::cellRect(const QDate& date) const
 
 void MarkedCalendar::pageChanged(int year, int month)
 {
+    if (m_yearButton) m_yearButton->setText(QStringLiteral("%1年").arg(year));
     // Holidays of the days shown around the month too, in the year they fall in.
     m_holidays.clear();
     setDateTextFormat(QDate(), QTextCharFormat());

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+class QToolButton;
+
 namespace widgets {
 
 // A month calendar in Japanese that marks days: each kind of mark a coloured
@@ -55,6 +57,7 @@ private:
     std::map<int, int> m_marks;
     std::map<QDate, QString> m_holidays;
     QWidget* m_viewport = nullptr;
+    QToolButton* m_yearButton = nullptr;  // in the navigation bar
     // Where each day was drawn last, in the viewport's coordinates.
     mutable std::map<QDate, QRect> m_cells;
 };

@@ -2,6 +2,7 @@
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DatePicker.h"
+#include "platform/widgets/MarkedCalendar.h"
 #include "data/TableObjects.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/Typing.h"
@@ -245,6 +246,24 @@ private slots:
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.first().first().toDate(), handed);
         QCOMPARE(w.picker->date(), handed);
+    }
+
+    void thePopUpHeaderNamesTheYearFirst()
+    {
+        PickerWindow w(QDate(2024, 12, 25));
+        // The drop-down arrow at the right end.
+        QTest::mouseClick(w.picker, Qt::LeftButton, {}, QPoint(w.picker->width() - 6, w.picker->height() / 2));
+        widgets::MarkedCalendar* popup = w.picker->markedCalendar();
+        QTRY_VERIFY(popup->isVisible());
+        const auto* year = popup->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+        const auto* month = popup->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(year && month);
+        QCOMPARE(year->text() + month->text(), QStringLiteral("2024年12月"));
+        QVERIFY(year->geometry().right() < month->geometry().left());
+        auto* next = popup->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+        QVERIFY(next);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(year->text() + month->text(), QStringLiteral("2025年1月"));
     }
 
     void aPauseHandsOverWhatIsTyped()
