@@ -10,6 +10,7 @@
 #include "diary/LookBackPanel.h"
 #include "diary/SearchListModel.h"
 #include "platform/widgets/DBMemo.h"
+#include "platform/widgets/DBGridView.h"
 #include "platform/widgets/MarkedCalendar.h"
 #include "platform/widgets/NavButton.h"
 #include "tests/support/Pictures.h"
@@ -142,10 +143,13 @@ private slots:
     {
         Fixture f({insertDay("2026-12-01"), insertLine("2026-12-01", "100", "切手")});
         f.show();
-        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetKinsenItiran);
-        f.dm->IBTableKinsenItiran->first();
-        f.form->cxGridKinsenItiranExit();
-        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
+        // The list's line clicked, then the tab: the list is left as the user leaves it.
+        f.clickTab(f.form->cxTabSheetKinsenItiran);
+        widgets::DBGridView* view = f.form->cxGridKinsenItiran->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+        QCOMPARE(f.diaryDay(), testsupport::kToday);
+        f.clickTab(f.form->cxTabSheetFurikaeri);
+        QCOMPARE(f.form->cxPageControl1->currentWidget(), f.form->cxTabSheetFurikaeri);
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
         QCOMPARE(f.form->LookBackPanel1->CalendarLookBack->selectedDate(), QDate(2026, 12, 1));
         QVERIFY(f.form->PanelTop->isVisible());
@@ -264,12 +268,13 @@ private slots:
         auto* model = static_cast<diary::SearchListModel*>(tab->ListSearch->model());
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->hit(0).day, QDate(2026, 12, 6));
-        // A line typed on the tab's day reaches the next search.
-        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetNikki);
+        // A line typed on the tab's day and stored with " 登録" reaches the search
+        // when the tab is shown again.
+        f.clickTab(f.form->cxTabSheetNikki);
         f.form->DBMemoDiary->setFocus();
         testsupport::typeText(f.form->DBMemoDiary, QStringLiteral("公民"));
-        f.dm->IBTableDiary->post();
-        f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
+        QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Post), Qt::LeftButton);
+        f.clickTab(f.form->cxTabSheetFurikaeri);
         QTRY_COMPARE(tab->LabelSearchCount->text(), QStringLiteral("2日見つかりました。"));
         QCOMPARE(model->hit(0).day, testsupport::kToday);
     }

@@ -127,8 +127,8 @@ private slots:
         QVERIFY(!f.form->cxDBImageGazou->picture().isNull());
         QCOMPARE(sizeSetting("destWidth"), QStringLiteral("100"));
         QCOMPARE(sizeSetting("SiteiSize"), resize ? QStringLiteral("1") : QStringLiteral("0"));
-        // Stored with the day when the user moves on.
-        f.dm->IBTableDiary->post();
+        // Stored with the day by " 登録".
+        QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Post), Qt::LeftButton);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE PICTURE IS NOT NULL")), 1);
         // The next load offers the same choice.
         bool offeredResize = !resize;
