@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextStream>
@@ -146,19 +147,46 @@ int main(int argc, char* argv[])
         for (int r = 0; r < repeats; ++r) {
             dialogs.file = bank;
             const auto t0 = std::chrono::steady_clock::now();
+            std::chrono::steady_clock::time_point t1;
             onModal<cashbook::TFormCashImport>([&, t0](cashbook::TFormCashImport& w) {
                 w.TableLines->viewport()->repaint();
                 previewed.push_back(bench::msSince(t0));
-                const auto t1 = std::chrono::steady_clock::now();
+                t1 = std::chrono::steady_clock::now();
                 w.ButtonImport->click();
-                bench::settle();
-                imported.push_back(bench::msSince(t1));
             });
+            // Until the window has closed, the book's tables are read again and
+            // the message has been answered: all the user waits for.
             form->NCsvImport->trigger();
+            bench::settle();
+            imported.push_back(bench::msSince(t1));
             dm->openCashList();
             stored = dm->IBTableKinsenItiran->recordCount();
             form->NCsvUndo->trigger();
         }
+        // What the preview must do at the least: the file read and decoded, its
+        // fields split, and each line looked up among the book's lines of its
+        // dates by day and amount.
+        int flagged = 0;
+        const Figure rawPreview = measure(repeats, nullptr, [&] {
+            QFile file(bank);
+            file.open(QIODevice::ReadOnly);
+            const QStringList lines = platform::ShiftJis::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            QSet<QString> book;
+            db::Statement(database, QStringLiteral("SELECT \"DATE\", NYUUKIN, SHUKKIN FROM KINSEN WHERE \"DATE\" BETWEEN ? AND ?"))
+                .select({QDate(2024, 1, 1), QDate(2024, 12, 31)}, [&](db::Row&& row) {
+                    const QDate day = std::get<QDate>(row[0]);
+                    for (int c : {1, 2})
+                        if (const auto* amount = std::get_if<double>(&row[c])) book.insert(day.toString(Qt::ISODate) + QString::number(*amount));
+                });
+            flagged = 0;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QStringList fields = lines[i].split(u'"');
+                const QStringList head = fields.value(0).split(u',');
+                const QDate day = QDate::fromString(head.value(0), QStringLiteral("yyyy/MM/dd"));
+                const QString amount = QString(fields.value(1)).remove(u',');
+                if (book.contains(day.toString(Qt::ISODate) + amount)) ++flagged;
+            }
+        });
         std::vector<ISC_DATE> dates;
         for (int i = 0; i < 10000; ++i) dates.push_back(bench::iscDate(QDate(2024, 1, 1).addDays(i % 366)));
         const Figure rawInsert = measure(
@@ -171,9 +199,11 @@ int main(int argc, char* argv[])
         database.execute(QStringLiteral("DELETE FROM KINSEN WHERE CODE = 'RAWBENCH'"));
         database.transaction().commit();
         report.row(QStringLiteral("import 10,000 lines: the file chosen to its lines listed, duplicates flagged"),
-                   bench::figureOf(previewed), QStringLiteral("-"), QStringLiteral("raw INSERT of 10,000 lines, one commit"),
-                   rawInsert, bench::rssKiB());
-        report.row(QStringLiteral("import 10,000 lines: the button to the lines in the book and the window's tables (%1 lines)").arg(stored),
+                   bench::figureOf(previewed), QStringLiteral("-"),
+                   QStringLiteral("the file read, decoded and split, each line looked up among the year's lines (%1 found)").arg(flagged),
+                   rawPreview,
+                   bench::rssKiB());
+        report.row(QStringLiteral("import 10,000 lines: the button to the lines in the book, the tables read again and the message (%1 lines)").arg(stored),
                    bench::figureOf(imported), QStringLiteral("2000"), QStringLiteral("raw INSERT of 10,000 lines, one commit"),
                    rawInsert, bench::rssKiB());
 

@@ -190,12 +190,25 @@ int main(int argc, char* argv[])
             writer.setPageSize(QPageSize(QPageSize::A4));
             paintBare(database, yearFrom, yearTo, writer, [&] { return writer.newPage(); }, false);
         });
-        report.row(QStringLiteral("print a year with 100 pictures (%1 pages): prepared").arg(year.pages.size()), prepared,
-                   QStringLiteral("2000"), QStringLiteral("raw reads and QPainter onto QPdfWriter, the whole year"), bareYear,
-                   bench::rssKiB());
-        report.row(QStringLiteral("the same year written to PDF (%1 MB)").arg(pdfBytes / 1048576.0, 0, 'f', 1), written,
-                   QStringLiteral("3000"), QStringLiteral("raw reads and QPainter onto QPdfWriter, the whole year"), bareYear,
-                   bench::rssKiB());
+        // The baseline does what both steps do together: it is set against their sum.
+        const Figure both = measure(repeats, [&] {
+            year = {};
+            QFile::remove(pdf);
+        }, [&] {
+            year = reports.prepare(printing::DiaryReports::Choice::Diary, yearFrom, yearTo, QDate(2026, 12, 13)).pages;
+            report::PageRenderer::exportPdf(year, pdf);
+        });
+        report.row(QStringLiteral("print a year with 100 pictures (%1 pages, %2 MB): prepared and written to PDF")
+                       .arg(year.pages.size())
+                       .arg(pdfBytes / 1048576.0, 0, 'f', 1),
+                   both, QStringLiteral("5000"), QStringLiteral("raw reads and QPainter onto QPdfWriter, the whole year"),
+                   bareYear, bench::rssKiB());
+        const auto part = [&](const QString& what, const Figure& f, const char* goal) {
+            out << "| " << what << " | " << QString::number(f.min, 'f', 1) << " / " << QString::number(f.median, 'f', 1)
+                << " | " << goal << " | (a part of the row above) | – | – |\n";
+        };
+        part(QStringLiteral("of which: prepared"), prepared, "2000");
+        part(QStringLiteral("of which: written to PDF"), written, "3000");
         out << "\nPeak memory of the process (VmHWM) after the year's print and PDF: " << peak / 1024 << " MiB (goal 300)\n";
         form.reset();
         dm.reset();
