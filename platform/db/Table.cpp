@@ -175,7 +175,7 @@ void Table::readRows()
     if (m_master) {
         m_loadedMasterValue = masterValue();
         if (isNull(m_loadedMasterValue)) {
-            m_rows.clear();
+            m_rows = RowStore(rowWidth());
             m_lookupIndex.clear();
             return;
         }

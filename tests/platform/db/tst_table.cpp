@@ -138,6 +138,7 @@ private slots:
     }
 
     void detailFollowsMaster();
+    void aDetailOpenedWithoutAMasterRowTakesANewLine();
     void detailPostsPendingLineWhenMasterMoves();
     void aRefusedDetailLineKeepsTheMasterWhereItIs();
     void lookupShowsSubjectCutToSize();
@@ -190,6 +191,26 @@ void TstTable::detailFollowsMaster()
 
     diary->first();
     QCOMPARE(kinsen->recordCount(), 2);
+}
+
+void TstTable::aDetailOpenedWithoutAMasterRowTakesANewLine()
+{
+    Book book;
+    auto diary = data::makeIBTableDiary(*book.database);
+    db::DataSource dsrDiary(diary.get());
+    auto kinsen = data::makeIBTableKinsen(*book.database, &dsrDiary, nullptr);
+    diary->setFilter(QStringLiteral("\"DATE\" > ?"), {day(28)});
+    diary->setFiltered(true);
+    diary->open();
+    kinsen->open();
+    QCOMPARE(kinsen->recordCount(), 0);
+    kinsen->append();
+    QCOMPARE(kinsen->recordCount(), 1);
+    QVERIFY(kinsen->isNewRow(0));
+    kinsen->fieldByName(QStringLiteral("TEKIYOU"))->setAsString(QStringLiteral("切手"));
+    QCOMPARE(kinsen->valueAt(0, *kinsen->fieldByName(QStringLiteral("TEKIYOU"))), db::Value(QStringLiteral("切手")));
+    kinsen->cancel();
+    QCOMPARE(kinsen->recordCount(), 0);
 }
 
 void TstTable::aRefusedDetailLineKeepsTheMasterWhereItIs()
