@@ -277,38 +277,36 @@ int PdfText::faceOf(const QRawFont& raw)
     return index;
 }
 
-const std::vector<PdfText::Use>& PdfText::usesOf(const QFont& font, const QString& character)
+std::vector<PdfText::Use> PdfText::usesOf(const QRawFont& raw, const QFont& font, const QString& character)
 {
-    const QString key = font.key() + u'\n' + character;
-    if (const auto it = m_uses.constFind(key); it != m_uses.cend()) return *it;
+    const QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(character) : QList<quint32>();
+    if (glyphs.size() == 1 && glyphs.front() != 0) return {{faceOf(raw), glyphs.front()}};
+    // Not in the font itself: drawn from the face Qt falls back to.
     std::vector<Use> uses;
-    auto raw = m_raws.constFind(font.key());
-    if (raw == m_raws.cend()) raw = m_raws.insert(font.key(), QRawFont::fromFont(font));
-    const QList<quint32> glyphs = raw->isValid() ? raw->glyphIndexesForString(character) : QList<quint32>();
-    if (glyphs.size() == 1 && glyphs.front() != 0) {
-        uses.push_back({faceOf(*raw), glyphs.front()});
-    } else {
-        // Not in the font itself: drawn from the face Qt falls back to.
-        QTextLayout layout(character, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            const int face = faceOf(run.rawFont());
-            for (const quint32 glyph : run.glyphIndexes())
-                if (glyph != 0) uses.push_back({face, glyph});
-        }
+    QTextLayout layout(character, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const int face = faceOf(run.rawFont());
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph != 0) uses.push_back({face, glyph});
     }
-    return *m_uses.insert(key, std::move(uses));
+    return uses;
 }
 
 void PdfText::note(const QFont& font, const QString& line)
 {
+    auto seen = m_seen.find(font.key());
+    if (seen == m_seen.end()) seen = m_seen.insert(font.key(), Seen{QRawFont::fromFont(font), {}});
     for (qsizetype i = 0; i < line.size();) {
         const qsizetype length = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate() ? 2 : 1;
-        const QString character = line.mid(i, length);
+        const char32_t code = length == 2 ? QChar::surrogateToUcs4(line[i], line[i + 1]) : line[i].unicode();
         i += length;
-        for (const Use& use : usesOf(font, character)) {
+        // Drawn before in this font: its glyphs are noted already, in the order first drawn.
+        if (!seen->characters.insert(code).second) continue;
+        const QString character = line.mid(i - length, length);
+        for (const Use& use : usesOf(seen->raw, font, character)) {
             Face& face = m_faces[static_cast<std::size_t>(use.face)];
             QStringList& drawn = face.drawn[use.glyph];
             if (drawn.isEmpty()) face.order.push_back(use.glyph);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QFont;
@@ -43,13 +44,19 @@ private:
         quint32 glyph;
     };
 
-    const std::vector<Use>& usesOf(const QFont& font, const QString& character);
+    // A font lines were drawn in, and the characters noted in it so far: a
+    // character's glyphs are learnt the first time it is drawn in a font.
+    struct Seen {
+        QRawFont raw;
+        std::unordered_set<char32_t> characters;
+    };
+
+    std::vector<Use> usesOf(const QRawFont& raw, const QFont& font, const QString& character);
     int faceOf(const QRawFont& raw);
 
     std::vector<Face> m_faces;
     QHash<QByteArray, int> m_faceByName;  // by the name Qt's writer gives the font
-    QHash<QString, std::vector<Use>> m_uses;  // by font key and character
-    QHash<QString, QRawFont> m_raws;          // by font key
+    QHash<QString, Seen> m_seen;          // by font key
 };
 
 }  // namespace report
