@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EngineGuard.h"
 #include "platform/db/Statement.h"
+#include "platform/files/SafeFile.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/Dialogs.h"
@@ -138,9 +139,10 @@ int main(int argc, char* argv[])
                             .arg(i)
                             .arg(QLocale(QLocale::Japanese).toString(100 + (i % 50) * 100 + 7));
             }
-            QFile file(bank);
-            file.open(QIODevice::WriteOnly);
-            file.write(*platform::ShiftJis::encode(text));
+            if (QString error; !files::SafeFile::save(bank, *platform::ShiftJis::encode(text), &error)) {
+                out << "failed: " << error << "\n";
+                return 1;
+            }
         }
         std::vector<double> previewed, imported;
         int stored = 0;

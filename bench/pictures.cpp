@@ -11,6 +11,7 @@
 #include "diary/FormGazouSize.h"
 #include "platform/db/EngineGuard.h"
 #include "platform/db/Statement.h"
+#include "platform/files/SafeFile.h"
 #include "platform/db/Table.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/widgets/DBNavigator.h"
@@ -167,10 +168,10 @@ int main(int argc, char* argv[])
         const QByteArray small = imaging::JpegCodec::encode(photo(1024, 768));
         const QByteArray thumb = imaging::JpegCodec::encode(photo(160, 120));
         const QString bigFile = scratch.filePath(QStringLiteral("big.jpg"));
-        QFile f(bigFile);
-        f.open(QIODevice::WriteOnly);
-        f.write(big);
-        f.close();
+        if (QString error; !files::SafeFile::save(bigFile, big, &error)) {
+            out << "failed: " << error << "\n";
+            return 1;
+        }
 
         // The book's days: 3,000 with a small picture over its first twenty
         // years, none in the last ten but one exactly ten years before the last
