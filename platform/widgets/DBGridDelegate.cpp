@@ -1,5 +1,6 @@
 #include "platform/widgets/DBGridDelegate.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/widgets/AmountText.h"
@@ -100,7 +101,7 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
     const QVariant value = index.data(Qt::EditRole);
     switch (m_model.column(index.column()).editor) {
     case ColumnEditor::Date:
-        static_cast<QDateEdit*>(editor)->setDate(value.isValid() ? value.toDate() : QDate::currentDate());
+        static_cast<QDateEdit*>(editor)->setDate(value.isValid() ? value.toDate() : platform::Clock::today());
         break;
     case ColumnEditor::ComboBox:
         static_cast<QComboBox*>(editor)->setCurrentText(value.toString());

@@ -23,4 +23,16 @@ inline void typeText(QWidget* widget, const QString& text)
     }
 }
 
+// Character by character, each to whatever has the focus by then, as a
+// keyboard sends them: on a grid the first key opens the cell's editor and
+// the rest go into it.
+inline void typeToFocus(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
+        typeText(QApplication::focusWidget(), text.mid(i, units));
+        i += units - 1;
+    }
+}
+
 }  // namespace testsupport

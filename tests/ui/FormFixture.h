@@ -14,6 +14,7 @@
 #include "tests/support/DatabaseMode.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/Typing.h"
 #include "ui/main/FormDabrena.h"
 
 #include <QApplication>
@@ -85,17 +86,19 @@ public:
         return n;
     }
 
-    // Shows the window, goes to the diary list, appends a row with Down on
-    // the last one and types `day` into its date cell.
+    // Shows the window, clicks the diary list's tab, appends a row with Down
+    // on the last one, types `day` into its date cell digit by digit and
+    // ends the typing with Enter.
     widgets::DBGridView* newDiaryListRow(const QDate& day)
     {
         show();
-        form->cxPageControl1->setCurrentWidget(form->cxTabSheetItiran);
+        clickTab(form->cxTabSheetItiran);
         widgets::DBGridView* grid = form->cxGridDiary->view();
         if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }))
             QTest::qFail("the diary list took no focus", __FILE__, __LINE__);
         QTest::keyClick(grid, Qt::Key_Down);
-        grid->model()->setData(grid->currentIndex().siblingAtColumn(0), day, Qt::EditRole);
+        typeToFocus(day.toString(QStringLiteral("yyyyMMdd")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return grid;
     }
 

@@ -3,13 +3,13 @@
 
 #include "components/ReturnCompo/DBReturnEdit.h"
 #include "data/BookBackup.h"
-#include "tests/support/Typing.h"
 #include "ui/main/FormBackup.h"
 
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QWindow>
 
 using testsupport::Fixture;
 
@@ -26,10 +26,17 @@ private slots:
         QCOMPARE(f.form->NBackup->text(), QStringLiteral("バックアップ(&B)"));
 
         f.form->NBackup->trigger();
-        // Not modal: the main window keeps taking what the user types.
-        QVERIFY(f.form->FormBackup->isVisible() || !f.dialogs.texts().isEmpty());
-        QVERIFY(!f.form->FormBackup->isModal());
-        testsupport::typeText(f.form->DBRetEditOtenki, QStringLiteral("晴れ"));
+        // Not modal: while the copy is being made the main window takes a
+        // click and keys sent through the window system, which holds them
+        // back from a window under a modal one.
+        QVERIFY(f.form->FormBackup->isRunning());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QWindow* window = f.form->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          f.form->DBRetEditOtenki->mapTo(f.form.get(), f.form->DBRetEditOtenki->rect().center()));
+        for (const char c : {'h', 'a', 'r', 'e'}) QTest::keyClick(window, c);
+        QVERIFY(f.form->FormBackup->isRunning());
+        QCOMPARE(f.form->DBRetEditOtenki->text(), QStringLiteral("hare"));
         QTRY_COMPARE(f.dialogs.texts().size(), 1);
         const QString copy = f.home.filePath(QStringLiteral("Documents/DabrenaFB/Backup/DABRENA-2026-12-13.fbk"));
         QCOMPARE(f.dialogs.texts().first(),
@@ -38,7 +45,7 @@ private slots:
                      .arg(QFileInfo(copy).size() / (1024.0 * 1024.0), 0, 'f', 1));
         QVERIFY(!f.form->FormBackup->isVisible());
         QCOMPARE(f.form->FormBackup->ProgressBarBackup->value(), 100);
-        QCOMPARE(f.form->DBRetEditOtenki->text(), QStringLiteral("晴れ"));
+        QCOMPARE(f.form->DBRetEditOtenki->text(), QStringLiteral("hare"));
 
         // The copy holds what was stored when it was made.
         const QString restored = f.home.filePath(QStringLiteral("restored"));

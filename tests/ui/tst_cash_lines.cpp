@@ -47,17 +47,6 @@ void keyToFocus(Qt::Key key)
     QTest::keyClick(QApplication::focusWidget(), key);
 }
 
-// Character by character, each to whatever has the focus by then: the first
-// key opens a cell's editor, the rest go into it.
-void typeToFocus(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
-        testsupport::typeText(QApplication::focusWidget(), text.mid(i, units));
-        i += units - 1;
-    }
-}
-
 const QString kSubjects[] = {QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('100', '食費')"),
                              QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('200', '交通費')")};
 
@@ -269,7 +258,7 @@ private slots:
             // A new line: its code typed, then Tab into the subject.
             click(f.insertButton(), widgets::NavigateBtn::Insert);
             clickCell(view, 0, f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Code")));
-            typeToFocus(code);
+            testsupport::typeToFocus(code);
             keyToFocus(Qt::Key_Tab);
         }
         const QPointer<QComboBox> lookup = qobject_cast<QComboBox*>(QApplication::focusWidget());
@@ -385,6 +374,41 @@ private slots:
         QCOMPARE(model.index(1, zandaka).data().toString(), QString());
     }
 
+    void aLineTypedCellByCellIsStoredAsTyped()
+    {
+        CashFixture f({insertDay("2026-12-01"), kSubjects[0], insertLine("2026-12-01", "100", "パン")}, true);
+        click(f.insertButton(), widgets::NavigateBtn::Insert);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.grid()->view()));
+        // The day digit by digit, Enter; the code, Tab through the subject;
+        // the description, the money in, and 登録.
+        testsupport::typeToFocus(QStringLiteral("20261202"));
+        keyToFocus(Qt::Key_Return);
+        testsupport::typeToFocus(QStringLiteral("100"));
+        keyToFocus(Qt::Key_Tab);
+        keyToFocus(Qt::Key_Tab);
+        testsupport::typeToFocus(QStringLiteral("バス"));
+        keyToFocus(Qt::Key_Tab);
+        testsupport::typeToFocus(QStringLiteral("1500"));
+        keyToFocus(Qt::Key_Tab);
+        click(f.form->CaptionDBNavi7, widgets::NavigateBtn::Post);
+        QCOMPARE(f.table().state(), db::DataSetState::Browse);
+        QVERIFY(f.dialogs.texts().isEmpty());
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE \"DATE\" = '2026-12-02' AND CODE = '100' "
+                                        "AND TEKIYOU = 'バス' AND NYUUKIN = 1500 AND SHUKKIN IS NULL")),
+                 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 2);
+    }
+
+    void theDateCellOfANewLineOpensOnToday()
+    {
+        CashFixture f({insertDay("2026-12-01")}, true);
+        click(f.insertButton(), widgets::NavigateBtn::Insert);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.grid()->view()));
+        keyToFocus(Qt::Key_F2);
+        keyToFocus(Qt::Key_Return);
+        QCOMPARE(f.dm->IBTableKinsenItiranDATE->asDate(), testsupport::kToday);
+    }
+
     void aRefusedAmountKeepsTheTypedTextAndTheStoredValue()
     {
         CashFixture f({insertAmounts("2026-12-01", "100", "パン", "300", "NULL")}, true);
@@ -433,9 +457,9 @@ private slots:
         click(f.insertButton(), widgets::NavigateBtn::Insert);
         const int row = view->currentIndex().row();
         clickCell(view, row, f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Code")));
-        typeToFocus(QStringLiteral("100"));
+        testsupport::typeToFocus(QStringLiteral("100"));
         clickCell(view, row, f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Nyuukin")));
-        typeToFocus(QStringLiteral("1e5"));
+        testsupport::typeToFocus(QStringLiteral("1e5"));
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
         if (leave == QLatin1String("Tab")) keyToFocus(Qt::Key_Tab);
@@ -452,7 +476,7 @@ private slots:
         // Corrected, it goes in with the rest of the line.
         QCOMPARE(QApplication::focusWidget(), editor);
         editor->selectAll();
-        typeToFocus(QStringLiteral("500"));
+        testsupport::typeToFocus(QStringLiteral("500"));
         keyToFocus(Qt::Key_Return);
         click(f.form->CaptionDBNavi2, widgets::NavigateBtn::Post);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '100' AND NYUUKIN = 500")), 1);
@@ -473,7 +497,7 @@ private slots:
         widgets::DBGridView* view = f.grid()->view();
         clickCell(view, 0, f.grid()->columnIndex(cashList ? QStringLiteral("cxGridDBTableView1DBColumn5")
                                                           : QStringLiteral("cxGridKinsenDBTableView1Tekiyou")));
-        typeToFocus(QString(118, u'あ') + QStringLiteral("😀😀い"));
+        testsupport::typeToFocus(QString(118, u'あ') + QStringLiteral("😀😀い"));
         keyToFocus(Qt::Key_Return);
         click(cashList ? f.form->CaptionDBNavi7 : f.form->CaptionDBNavi2, widgets::NavigateBtn::Post);
         QVERIFY(f.dialogs.texts().isEmpty());
@@ -487,7 +511,7 @@ private slots:
         widgets::DBGridView* view = f.grid()->view();
         click(f.insertButton(), widgets::NavigateBtn::Insert);
         clickCell(view, 0, f.grid()->columnIndex(QStringLiteral("cxGridKinsenDBTableView1Nyuukin")));
-        typeToFocus(QStringLiteral("500"));
+        testsupport::typeToFocus(QStringLiteral("500"));
         keyToFocus(Qt::Key_Tab);
         click(f.form->CaptionDBNavi2, widgets::NavigateBtn::Post);
         QTest::qWait(50);

@@ -11,6 +11,7 @@
 #include "platform/widgets/DBGridView.h"
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DatePicker.h"
+#include "platform/widgets/MarkedCalendar.h"
 #include "platform/widgets/NavButton.h"
 #include "tests/support/DatabaseMode.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 using testsupport::TempHome;
@@ -137,6 +139,36 @@ private slots:
         testsupport::typeText(f.form->DBRetEditOtenki, QStringLiteral("雪"));
         QTest::mouseClick(f.form->CaptionDBNavi1->button(widgets::NavigateBtn::Post), Qt::LeftButton);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE WEATHER = '雪' AND \"DATE\" = '%1'").arg(to)), 1);
+    }
+
+    void aDayClickedInThePopUpOpensThatDay()
+    {
+        Fixture f({insertDay("2026-12-05")});
+        f.show();
+        f.form->DBRetEditOtenki->setFocus(Qt::MouseFocusReason);
+        testsupport::typeText(f.form->DBRetEditOtenki, QStringLiteral("曇り"));
+        widgets::DatePicker* picker = f.form->DateTimePickerDiary;
+        // The drop-down arrow at the right end.
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+        widgets::MarkedCalendar* popup = picker->markedCalendar();
+        QTRY_VERIFY(popup->isVisible());
+        auto* days = popup->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        // The first 5 from the top is December's: the rows above hold November's last days.
+        QModelIndex fifth;
+        for (int row = 0; row < days->model()->rowCount() && !fifth.isValid(); ++row)
+            for (int column = 0; column < days->model()->columnCount() && !fifth.isValid(); ++column)
+                if (days->model()->index(row, column).data().toString() == QLatin1String("5"))
+                    fifth = days->model()->index(row, column);
+        QVERIFY(fifth.isValid());
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(fifth).center());
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 5));
+        QCOMPARE(f.pickerDay(), QDate(2026, 12, 5));
+        QCOMPARE(f.form->DBRetEditOtenki->text(), QString());
+        // What was typed on the day left was stored with it, and no day on the way was made.
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE WEATHER = '曇り' AND \"DATE\" = '2026-12-13'")), 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 2);
     }
 
     void tabInTheDiaryGoesOnToTheLoadButton()
@@ -277,15 +309,17 @@ private slots:
     {
         Fixture f({insertDay("2026-12-01")});
         widgets::DBGridView* grid = f.newDiaryListRow(QDate(2026, 12, 1));
-        const QModelIndex dateCell = grid->currentIndex().siblingAtColumn(0);
-        QTest::keyClick(grid, Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(f.dialogs.texts(),
                  QStringList{QStringLiteral("この日付の日記はすでにあります。\r\n別の日付を入力するか、取り消してください。")});
         QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Insert);
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
-        // A free day stores it; Esc instead would have dropped it.
-        QVERIFY(grid->model()->setData(dateCell, QDate(2026, 12, 5), Qt::EditRole));
-        QTest::keyClick(grid, Qt::Key_Up);
+        // A free day typed over it stores it; Esc instead would have dropped it.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        QTest::keyClick(grid, Qt::Key_Home);
+        testsupport::typeToFocus(QStringLiteral("20261205"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-12-05'")), 1);
         QCOMPARE(f.dialogs.texts().size(), 1);
@@ -294,7 +328,10 @@ private slots:
     void aRefusedDuplicateDayIsDroppedByEsc()
     {
         Fixture f({insertDay("2026-12-01")});
-        QTest::keyClick(f.newDiaryListRow(QDate(2026, 12, 1)), Qt::Key_Escape);
+        f.newDiaryListRow(QDate(2026, 12, 1));
+        // The first Esc closes the weather cell Enter opened, the second drops the row.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(f.dm->IBTableDiary->state(), db::DataSetState::Browse);
         QCOMPARE(f.dm->IBTableDiary->recordCount(), 2);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 2);
