@@ -3,6 +3,7 @@
 #include "platform/calendar/JapaneseCalendar.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
+#include "platform/text/TextFold.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -37,7 +38,42 @@ std::optional<double> number(const db::Value& v)
     return d ? std::optional<double>(*d) : std::nullopt;
 }
 
+QString folded(const QString& text)
+{
+    QString f = platform::TextFold::fold(text, platform::TextFold::FoldKana);
+    f.removeIf([](QChar c) { return c.isSpace() || c.isPunct() || c.isSymbol(); });
+    return f;
+}
+
+bool foldedAlike(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
+    if (a.contains(b) || b.contains(a)) return true;
+    if (a.size() < 2 || b.size() < 2) return false;
+    // Dice's coefficient over the pairs of neighbouring characters.
+    std::multiset<QStringView> pairs;
+    for (qsizetype i = 0; i + 1 < a.size(); ++i) pairs.insert(QStringView(a).mid(i, 2));
+    int shared = 0;
+    for (qsizetype i = 0; i + 1 < b.size(); ++i) {
+        const auto it = pairs.find(QStringView(b).mid(i, 2));
+        if (it == pairs.end()) continue;
+        pairs.erase(it);
+        ++shared;
+    }
+    return 2.0 * shared >= 0.5 * static_cast<double>((a.size() - 1) + (b.size() - 1));
+}
+
 }  // namespace
+
+QString CashCsvImport::Line::likeText() const
+{
+    return QStringLiteral("帳簿の%1「%2」と同じようです").arg(bookDate.toString(QStringLiteral("yyyy/MM/dd")), bookDescription);
+}
+
+bool CashCsvImport::alike(const QString& a, const QString& b)
+{
+    return foldedAlike(folded(a), folded(b));
+}
 
 bool CashCsvImport::readFile(const QString& path, std::vector<platform::Csv::Record>& records, QString* error,
                              platform::Csv::Encoding* found)
@@ -153,26 +189,42 @@ void CashCsvImport::flagDuplicates(db::Database& database, Plan& plan)
     if (plan.lines.empty()) return;
     const auto [first, last] = std::minmax_element(plan.lines.begin(), plan.lines.end(),
                                                    [](const Line& a, const Line& b) { return a.date < b.date; });
-    // Each amount's days in the book, a day taken once it answered for a line.
-    std::map<qint64, std::multiset<QDate>> book;
-    db::Statement select(database, QStringLiteral("SELECT \"DATE\", NYUUKIN, SHUKKIN FROM KINSEN WHERE \"DATE\" BETWEEN ? AND ?"));
+    struct BookLine {
+        QString description;
+        QString folded;
+        bool taken = false;  // it answered for a line of the file
+    };
+    // The book's lines of each amount and day.
+    std::map<std::pair<qint64, QDate>, std::vector<BookLine>> book;
+    db::Statement select(database, QStringLiteral("SELECT \"DATE\", NYUUKIN, SHUKKIN, TEKIYOU FROM KINSEN "
+                                                  "WHERE \"DATE\" BETWEEN ? AND ?"));
     select.select({first->date.addDays(-kDuplicateDays), last->date.addDays(kDuplicateDays)}, [&](db::Row&& row) {
-        book[cents(number(row[1]), number(row[2]))].insert(std::get<QDate>(row[0]));
+        const auto* text = std::get_if<QString>(&row[3]);
+        const QString description = text ? *text : QString();
+        book[{cents(number(row[1]), number(row[2])), std::get<QDate>(row[0])}].push_back({description, folded(description)});
     });
     database.transaction().commit();
+    std::vector<QString> foldedLines;
+    foldedLines.reserve(plan.lines.size());
+    for (const Line& line : plan.lines) foldedLines.push_back(folded(line.description));
     // Nearest days first: a line of the book answers for the line of the
     // file closest to it, whatever order the file lists them in.
     for (int gap = 0; gap <= kDuplicateDays; ++gap) {
-        for (Line& line : plan.lines) {
+        for (std::size_t i = 0; i < plan.lines.size(); ++i) {
+            Line& line = plan.lines[i];
             if (line.duplicate) continue;
-            auto days = book.find(cents(line.in, line.out));
-            if (days == book.end()) continue;
             for (const QDate& day : {line.date.addDays(-gap), line.date.addDays(gap)}) {
-                auto it = days->second.find(day);
-                if (it == days->second.end()) continue;
-                days->second.erase(it);
+                const auto candidates = book.find({cents(line.in, line.out), day});
+                if (candidates == book.end()) continue;
+                const auto match = std::find_if(candidates->second.begin(), candidates->second.end(), [&](const BookLine& b) {
+                    return !b.taken && foldedAlike(foldedLines[i], b.folded);
+                });
+                if (match == candidates->second.end()) continue;
+                match->taken = true;
                 line.duplicate = true;
                 line.chosen = false;
+                line.bookDate = day;
+                line.bookDescription = match->description;
                 break;
             }
         }

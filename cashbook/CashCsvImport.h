@@ -27,10 +27,16 @@ public:
         std::optional<double> in;
         std::optional<double> out;
         QString code;
-        // A line of the book has the same amount within three days.
+        // A line of the book has the same amount within three days and a
+        // description alike: `bookDate`, `bookDescription`.
         bool duplicate = false;
+        QDate bookDate;
+        QString bookDescription;
         // Stored by store(); duplicates start unchosen.
         bool chosen = true;
+
+        // "帳簿の2026/12/10「ケーキ」と同じようです" for a duplicate.
+        QString likeText() const;
     };
     struct Refused {
         int fileLine = 0;
@@ -67,8 +73,9 @@ public:
     static Plan plan(const std::vector<platform::Csv::Record>& records, const CsvMapping& mapping);
 
     // Flags the lines the book seems to hold already: a line of the same
-    // amount within kDuplicateDays days, each line of the book answering for
-    // one line of the file at most. Flagged lines are unchosen.
+    // amount within kDuplicateDays days whose description is alike, each line
+    // of the book answering for one line of the file at most. Flagged lines
+    // are unchosen.
     static void flagDuplicates(db::Database& database, Plan& plan);
 
     // Stores the chosen lines with a diary day for each date that has none,
@@ -82,6 +89,11 @@ public:
     // "1,234", "-1,234", "△1,234", "(1,234)", "¥1,234", "1234円", full-width
     // digits. Nothing for an empty text; false in `ok` for one that is no amount.
     static std::optional<double> parseAmount(const QString& text, bool* ok);
+
+    // Two descriptions read as the same line: once widths, case and kana are
+    // folded and spaces and punctuation dropped, equal, one holding the other,
+    // or sharing most of their pairs of characters. Two empty ones are alike.
+    static bool alike(const QString& a, const QString& b);
 };
 
 }  // namespace cashbook

@@ -18,6 +18,8 @@ struct CsvMapping {
     int outColumn = -1;
     QString code;              // the code every line gets; empty: "----"
 
+    bool operator==(const CsvMapping&) const = default;
+
     bool signedAmount() const { return amountColumn >= 0; }
     // What is missing or wrong for a file to be read with it; empty when usable.
     QString problem() const;

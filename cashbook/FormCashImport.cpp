@@ -1,6 +1,7 @@
 #include "cashbook/FormCashImport.h"
 
 #include "cashbook/CashSummary.h"
+#include "cashbook/CsvGuess.h"
 #include "cashbook/ImportLinesModel.h"
 #include "platform/calendar/JapaneseCalendar.h"
 #include "platform/db/DbError.h"
@@ -30,14 +31,19 @@ namespace cashbook {
 
 namespace {
 
-QComboBox* columnCombo(const QString& name, int columns, const QStringList& sample, QWidget* parent)
+// Each column named by its heading where the file has one, else by its
+// place, with a value of the first line as an example.
+QComboBox* columnCombo(const QString& name, int columns, const QStringList& headings, const QStringList& sample,
+                       QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->addItem(QStringLiteral("（なし）"), -1);
     for (int c = 0; c < columns; ++c) {
+        const QString heading = headings.value(c);
+        const QString label = heading.isEmpty() ? QStringLiteral("%1列目").arg(c + 1) : heading;
         const QString example = sample.value(c).simplified().left(16);
-        combo->addItem(example.isEmpty() ? QStringLiteral("%1列目").arg(c + 1) : QStringLiteral("%1列目: %2").arg(c + 1).arg(example), c);
+        combo->addItem(example.isEmpty() ? label : QStringLiteral("%1: %2").arg(label, example), c);
     }
     return combo;
 }
@@ -48,18 +54,14 @@ void choose(QComboBox* combo, int column)
     combo->setCurrentIndex(at >= 0 ? at : 0);
 }
 
-bool isAmount(const QString& text)
-{
-    bool ok = false;
-    return CashCsvImport::parseAmount(text, &ok) && ok;
-}
-
 }  // namespace
 
 TFormCashImport::TFormCashImport(db::Database& database, const QString& path, std::vector<platform::Csv::Record> records,
                                  platform::Csv::Encoding encoding, QWidget* parent)
     : QDialog(parent), m_database(database), m_records(std::move(records))
 {
+    const CsvGuess guess(m_records);
+    const QStringList headings = guess.headings();
     setObjectName(QStringLiteral("FormCashImport"));
     setWindowTitle(QStringLiteral("金銭をCSVから読み込む"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -95,15 +97,15 @@ TFormCashImport::TFormCashImport(db::Database& database, const QString& path, st
     SpinSkipRows->setObjectName(QStringLiteral("SpinSkipRows"));
     SpinSkipRows->setRange(0, 100);
     SpinSkipRows->setSuffix(QStringLiteral(" 行"));
-    ComboDate = columnCombo(QStringLiteral("ComboDate"), columns, sample, this);
-    ComboDescription = columnCombo(QStringLiteral("ComboDescription"), columns, sample, this);
+    ComboDate = columnCombo(QStringLiteral("ComboDate"), columns, headings, sample, this);
+    ComboDescription = columnCombo(QStringLiteral("ComboDescription"), columns, headings, sample, this);
     RadioSigned = new QRadioButton(QStringLiteral("符号付きの1列(&1):"), this);
     RadioSigned->setObjectName(QStringLiteral("RadioSigned"));
-    ComboAmount = columnCombo(QStringLiteral("ComboAmount"), columns, sample, this);
+    ComboAmount = columnCombo(QStringLiteral("ComboAmount"), columns, headings, sample, this);
     RadioInOut = new QRadioButton(QStringLiteral("入金と出金の2列(&2):"), this);
     RadioInOut->setObjectName(QStringLiteral("RadioInOut"));
-    ComboIn = columnCombo(QStringLiteral("ComboIn"), columns, sample, this);
-    ComboOut = columnCombo(QStringLiteral("ComboOut"), columns, sample, this);
+    ComboIn = columnCombo(QStringLiteral("ComboIn"), columns, headings, sample, this);
+    ComboOut = columnCombo(QStringLiteral("ComboOut"), columns, headings, sample, this);
     ComboCode = new QComboBox(this);
     ComboCode->setObjectName(QStringLiteral("ComboCode"));
     ComboCode->setEditable(true);
@@ -121,9 +123,9 @@ TFormCashImport::TFormCashImport(db::Database& database, const QString& path, st
     const int shown = static_cast<int>(std::min<std::size_t>(m_records.size(), kFileRowsShown));
     TableFile->setRowCount(shown);
     TableFile->setColumnCount(columns);
-    QStringList headings;
-    for (int c = 0; c < columns; ++c) headings << QStringLiteral("%1列目").arg(c + 1);
-    TableFile->setHorizontalHeaderLabels(headings);
+    QStringList columnNames;
+    for (int c = 0; c < columns; ++c) columnNames << (headings.value(c).isEmpty() ? QStringLiteral("%1列目").arg(c + 1) : headings.value(c));
+    TableFile->setHorizontalHeaderLabels(columnNames);
     QStringList lineNumbers;
     for (int r = 0; r < shown; ++r) {
         lineNumbers << QString::number(m_records[static_cast<std::size_t>(r)].line);
@@ -141,6 +143,8 @@ TFormCashImport::TFormCashImport(db::Database& database, const QString& path, st
     TableLines->horizontalHeader()->setSectionResizeMode(ImportLinesModel::Description, QHeaderView::Stretch);
     TableLines->setColumnWidth(ImportLinesModel::Chosen, 44);
     TableLines->setColumnWidth(ImportLinesModel::FileLine, 50);
+    // Room for the book's day and most of its description; the whole text is the cell's tip.
+    TableLines->setColumnWidth(ImportLinesModel::Status, TableLines->fontMetrics().horizontalAdvance(QString(24, QChar(0x3042))));
     ListRefused = new QListWidget(this);
     ListRefused->setObjectName(QStringLiteral("ListRefused"));
     LabelCounts = new QLabel(this);
@@ -212,7 +216,7 @@ TFormCashImport::TFormCashImport(db::Database& database, const QString& path, st
     // The next file from the bank of the last import needs no choosing.
     const int last = ComboMapping->findText(CsvMapping::lastUsed());
     if (last > 0) ComboMapping->setCurrentIndex(last);
-    else showMapping(guess());
+    else showMapping(guess.mapping());
 }
 
 CsvMapping TFormCashImport::mapping() const
@@ -248,45 +252,6 @@ void TFormCashImport::showMapping(const CsvMapping& m)
     else ComboCode->setEditText(m.lineCode());
     m_showing = false;
     replan();
-}
-
-CsvMapping TFormCashImport::guess() const
-{
-    CsvMapping m;
-    if (m_records.empty()) return m;
-    std::size_t first = 0;
-    while (first < m_records.size() && first < 10
-           && std::none_of(m_records[first].fields.begin(), m_records[first].fields.end(),
-                           [](const QString& f) { return platform::JapaneseCalendar::parseDate(f).isValid(); }))
-        ++first;
-    if (first >= m_records.size() || first >= 10) return m;
-    m.skipRows = static_cast<int>(first);
-    const QStringList& fields = m_records[first].fields;
-    const QStringList heading = first > 0 ? m_records[first - 1].fields : QStringList();
-    const auto named = [&heading](std::initializer_list<const char*> words) {
-        for (int c = 0; c < heading.size(); ++c)
-            for (const char* w : words)
-                if (heading.at(c).contains(QString::fromUtf8(w))) return c;
-        return -1;
-    };
-    for (int c = 0; c < fields.size(); ++c) {
-        if (m.dateColumn < 0 && platform::JapaneseCalendar::parseDate(fields.at(c)).isValid()) m.dateColumn = c;
-        else if (m.descriptionColumn < 0 && !fields.at(c).trimmed().isEmpty() && !isAmount(fields.at(c))) m.descriptionColumn = c;
-    }
-    // A card company's file has only the amount spent: a column named for
-    // money out alone is read as money out, not as a signed amount.
-    m.inColumn = named({"入金", "預入", "預け入れ"});
-    m.outColumn = named({"出金", "引出", "払出", "支払", "利用金額"});
-    if (m.inColumn == m.outColumn || (m.inColumn < 0 && m.outColumn < 0)) {
-        m.inColumn = m.outColumn = -1;
-        for (int c = 0; c < fields.size(); ++c) {
-            if (c != m.dateColumn && isAmount(fields.at(c))) {
-                m.amountColumn = c;
-                break;
-            }
-        }
-    }
-    return m;
 }
 
 void TFormCashImport::replan()
@@ -361,7 +326,12 @@ void TFormCashImport::ButtonImportClick()
         widgets::Dialogs::error(QStringLiteral("読み込めませんでした。帳簿は読み込む前のままです。\r\n%1").arg(e.message()), this);
         return;
     }
-    if (ComboMapping->currentIndex() > 0) CsvMapping::setLastUsed(ComboMapping->currentText());
+    if (ComboMapping->currentIndex() > 0) {
+        // The code and columns the lines went in with are the bank's from now on.
+        const QString name = ComboMapping->currentText();
+        if (CsvMapping::load(name) != mapping()) mapping().save(name);
+        CsvMapping::setLastUsed(name);
+    }
     accept();
 }
 

@@ -69,10 +69,6 @@ public:
     static constexpr int kFileRowsShown = 10;
 
 private:
-    // A mapping for a file never seen: headings skipped, the first column of
-    // dates, of text and of amounts (the columns the headings name for money
-    // in and out, when they do).
-    CsvMapping guess() const;
     void updateCounts();
 
     db::Database& m_database;

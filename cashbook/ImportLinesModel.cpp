@@ -48,6 +48,7 @@ QVariant ImportLinesModel::data(const QModelIndex& index, int role) const
     if (role == Qt::BackgroundRole && line.duplicate) return QBrush(QColor(0xff, 0xf3, 0xc4));
     if (role == Qt::TextAlignmentRole && (index.column() == In || index.column() == Out || index.column() == FileLine))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && index.column() == Status && line.duplicate) return line.likeText();
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
     case FileLine: return line.fileLine;
@@ -56,7 +57,7 @@ QVariant ImportLinesModel::data(const QModelIndex& index, int role) const
     case In: return amount(line.in);
     case Out: return amount(line.out);
     case Code: return line.code;
-    case Status: return line.duplicate ? QStringLiteral("既にあるようです") : QString();
+    case Status: return line.duplicate ? line.likeText() : QString();
     default: return {};
     }
 }

@@ -1,6 +1,6 @@
 #include "diary/BookSearch.h"
 
-#include "diary/TextFold.h"
+#include "platform/text/TextFold.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 
@@ -169,27 +169,27 @@ void BookSearch::refresh(db::Database& database)
 void BookSearch::fold(Day& day) const
 {
     for (int f = 0; f < kFieldCount; ++f) {
-        day.folded[f] = TextFold::fold(day.texts[f], TextFold::KeepKana);
-        day.kana[f] = m_kanaFolded ? TextFold::foldKana(day.folded[f]) : QString();
+        day.folded[f] = platform::TextFold::fold(day.texts[f], platform::TextFold::KeepKana);
+        day.kana[f] = m_kanaFolded ? platform::TextFold::foldKana(day.folded[f]) : QString();
     }
 }
 
 void BookSearch::foldKanaOfAll()
 {
     for (Day& day : m_days) {
-        for (int f = 0; f < kFieldCount; ++f) day.kana[f] = TextFold::foldKana(day.folded[f]);
+        for (int f = 0; f < kFieldCount; ++f) day.kana[f] = platform::TextFold::foldKana(day.folded[f]);
     }
     m_kanaFolded = true;
 }
 
 std::pair<int, int> BookSearch::find(const QString& inText, const QString& text, bool foldKana)
 {
-    const TextFold::Kana kana = foldKana ? TextFold::FoldKana : TextFold::KeepKana;
-    const QString needle = TextFold::fold(text, kana);
+    const platform::TextFold::Kana kana = foldKana ? platform::TextFold::FoldKana : platform::TextFold::KeepKana;
+    const QString needle = platform::TextFold::fold(text, kana);
     if (needle.isEmpty()) return {-1, 0};
-    const qsizetype at = TextFold::fold(inText, kana).indexOf(needle);
+    const qsizetype at = platform::TextFold::fold(inText, kana).indexOf(needle);
     if (at < 0) return {-1, 0};
-    const std::vector<int> origins = TextFold::origins(inText, kana);
+    const std::vector<int> origins = platform::TextFold::origins(inText, kana);
     const int start = origins[static_cast<size_t>(at)];
     return {start, origins[static_cast<size_t>(at + needle.size())] - start};
 }
@@ -197,7 +197,7 @@ std::pair<int, int> BookSearch::find(const QString& inText, const QString& text,
 int BookSearch::search(const QString& text, bool foldKana, int firstBatch,
                        const std::function<void(std::vector<Hit>&&)>& onHits, const std::function<bool()>& keepGoing)
 {
-    const QString needle = TextFold::fold(text, foldKana ? TextFold::FoldKana : TextFold::KeepKana);
+    const QString needle = platform::TextFold::fold(text, foldKana ? platform::TextFold::FoldKana : platform::TextFold::KeepKana);
     if (needle.isEmpty()) return 0;
     if (foldKana && !m_kanaFolded) foldKanaOfAll();
     std::vector<Hit> batch;
@@ -210,7 +210,7 @@ int BookSearch::search(const QString& text, bool foldKana, int firstBatch,
             const qsizetype at = (foldKana ? day.kana[f] : day.folded[f]).indexOf(needle);
             if (at < 0) continue;
             const QString& original = day.texts[f];
-            const std::vector<int> origins = TextFold::origins(original, TextFold::KeepKana);
+            const std::vector<int> origins = platform::TextFold::origins(original, platform::TextFold::KeepKana);
             const int start = origins[static_cast<size_t>(at)];
             const int end = origins[static_cast<size_t>(at + needle.size())];
             // A description is one line of several: show the line it is on.

@@ -4,6 +4,7 @@
 
 #include "cashbook/CashCsvExport.h"
 #include "cashbook/CashCsvImport.h"
+#include "cashbook/CsvGuess.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/text/ShiftJis.h"
@@ -230,31 +231,101 @@ private slots:
         QCOMPARE(lines(*m_db), QList<BookLine>({{QDate(2025, 1, 2), QStringLiteral("500"), QStringLiteral("ok"), {}, 200.0}}));
     }
 
+    void theHeadingsOfBanksAndCardCompaniesAreRead_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("mapping");  // skip, date, description, in, out, signed
+        QTest::newRow("お支払金額 and お預り金額")
+            << "\"取引日\",\"摘要\",\"お支払金額\",\"お預り金額\",\"残高\",\"メモ\"\r\n"
+               "\"2026/12/01\",\"カード\",\"1,234\",\"\",\"98,766\",\"\"\r\n"
+               "\"2026/12/10\",\"給与\",\"\",\"250,000\",\"348,766\",\"\"\r\n"
+            << "1 0 1 3 2 -1";
+        QTest::newRow("受入金額 and 払出金額, 取扱日付, 取引内容")
+            << "取扱日付,取引内容,払出金額,受入金額,差引残高\r\n2026/12/01,電気,8000,,1000\r\n" << "1 0 1 3 2 -1";
+        QTest::newRow("入金額 and お引出金額, 内容 after the amounts")
+            << "日付,お引出金額,入金額,残高,内容\r\n2026/12/01,,500,1500,利息\r\n" << "1 0 4 2 1 -1";
+        QTest::newRow("a card: ご利用日, ご利用店名, ご利用金額, then 支払区分 and 支払総額")
+            << "ご利用日,ご利用店名,ご利用者,支払区分,ご利用金額,支払総額\r\n2026/12/02,書店,本人,1回払い,1980,1980\r\n"
+            << "1 0 1 -1 4 -1";
+        QTest::newRow("a card: 利用日, 利用店名, 支払金額")
+            << "利用日,利用店名,支払金額\r\n2026/12/02,駅ビル,\"3,300\"\r\n" << "1 0 1 -1 2 -1";
+        QTest::newRow("入出金額 is one signed column")
+            << "年月日,入出金額,摘要,残高\r\n2026/12/01,-500,コンビニ,1000\r\n" << "1 0 2 -1 -1 1";
+        QTest::newRow("金額 with a balance before it")
+            << "日付,残高,金額,摘要\r\n2026/12/01,1000,-500,コンビニ\r\n" << "1 0 3 -1 -1 2";
+        QTest::newRow("no headings: the first date, text and amount")
+            << "R8.12.03,給与,250000\r\nR8.12.04,家賃,-80000\r\n" << "0 0 1 -1 -1 2";
+        QTest::newRow("a title line above the headings")
+            << "入出金明細,口座 1234567\r\nお取引日,お取引内容,お引出し,お預入れ,残高\r\nR8.12.14,振込,,100,200\r\n"
+            << "2 0 1 3 2 -1";
+        QTest::newRow("no dated line in the first ten rows: nothing guessed")
+            << "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n2026/12/01,x,1\r\n" << "0 -1 -1 -1 -1 -1";
+    }
+    void theHeadingsOfBanksAndCardCompaniesAreRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, mapping);
+        const CsvMapping m = cashbook::CsvGuess(records(*platform::ShiftJis::encode(file))).mapping();
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(m.skipRows)
+                     .arg(m.dateColumn)
+                     .arg(m.descriptionColumn)
+                     .arg(m.inColumn)
+                     .arg(m.outColumn)
+                     .arg(m.amountColumn),
+                 mapping);
+    }
+
+    void descriptionsAreAlikeWhenTheyReadAsTheSameLine_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("alike");
+        QTest::newRow("equal") << "電気代" << "電気代" << true;
+        QTest::newRow("one holds the other") << "ケーキ" << "ケーキ屋" << true;
+        QTest::newRow("widths, case and kana folded") << "ｶｰﾄﾞ ﾘﾖｳ" << "かーどりよう" << true;
+        QTest::newRow("punctuation and spaces dropped") << "給与, 12月分" << "給与　12月分" << true;
+        QTest::newRow("most pairs shared") << "振込 ヤマダタロウ" << "振込 ヤマダ タロー" << true;
+        QTest::newRow("a bank's wording and a hand-typed one") << "ﾃﾞﾝｷﾀﾞｲ" << "電気代" << false;
+        QTest::newRow("unrelated") << "手で入れた" << "三日後" << false;
+        QTest::newRow("one empty") << "" << "本" << false;
+        QTest::newRow("both empty") << "" << "" << true;
+    }
+    void descriptionsAreAlikeWhenTheyReadAsTheSameLine()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, alike);
+        QCOMPARE(CashCsvImport::alike(a, b), alike);
+        QCOMPARE(CashCsvImport::alike(b, a), alike);
+    }
+
     void linesTheBookHoldsAreFlaggedOncePerLine()
     {
-        addLine(*m_db, QDate(2026, 12, 10), QStringLiteral("100"), QStringLiteral("手で入れた"), {}, 500.0);
+        addLine(*m_db, QDate(2026, 12, 10), QStringLiteral("100"), QStringLiteral("ｽｰﾊﾟｰ"), {}, 500.0);
         addLine(*m_db, QDate(2026, 12, 20), QStringLiteral("100"), QStringLiteral("給与"), 300000.0, {});
+        addLine(*m_db, QDate(2026, 12, 5), QStringLiteral("100"), QStringLiteral("手で入れた"), {}, 1234.0);
         const QByteArray file = QStringLiteral("日付,摘要,出金,入金\r\n"
-                                               "2026/12/13,三日後,500,\r\n"       // flagged
-                                               "2026/12/12,二日後も同じ額,500,\r\n"  // the book's line answered already
-                                               "2026/12/14,四日後,500,\r\n"
-                                               "2026/12/20,額が違う,501,\r\n"
-                                               "2026/12/17,入金,,300000\r\n")     // flagged: three days before
+                                               "2026/12/13,スーパー,500,\r\n"         // flagged: three days after
+                                               "2026/12/12,スーパー 駅前店,500,\r\n"  // flagged: two days after, the nearer
+                                               "2026/12/14,スーパー,500,\r\n"         // four days
+                                               "2026/12/10,スーパー,501,\r\n"         // another amount
+                                               "2026/12/17,給与 12月分,,300000\r\n"   // flagged: three days before
+                                               "2026/12/08,本屋,1234,\r\n")           // the same amount, another line
                                     .toUtf8();
         CashCsvImport::Plan plan = CashCsvImport::plan(records(file), bankMapping());
         CashCsvImport::flagDuplicates(*m_db, plan);
-        QList<bool> flagged;
-        for (const auto& l : plan.lines) flagged << l.duplicate;
-        QCOMPARE(flagged, QList<bool>({false, true, false, false, true}));
-        // The nearest day answers: the 12th is two days away, the 13th three.
-        QCOMPARE(plan.lines[1].description, QStringLiteral("二日後も同じ額"));
+        QStringList flagged;
+        for (const auto& l : plan.lines) flagged << (l.duplicate ? l.likeText() : QString());
+        QCOMPARE(flagged, QStringList({QString(), QStringLiteral("帳簿の2026/12/10「ｽｰﾊﾟｰ」と同じようです"), QString(),
+                                       QString(), QStringLiteral("帳簿の2026/12/20「給与」と同じようです"), QString()}));
         CashCsvImport::store(*m_db, plan.lines);
-        QCOMPARE(lines(*m_db).size(), 2 + 3);
+        QCOMPARE(lines(*m_db).size(), 3 + 4);
 
         // A flagged line ticked by the user is stored.
         plan.lines[1].chosen = true;
         CashCsvImport::store(*m_db, {plan.lines[1]});
-        QCOMPARE(lines(*m_db).size(), 2 + 4);
+        QCOMPARE(lines(*m_db).size(), 3 + 5);
     }
 
     void undoRemovesExactlyTheImportedLines()

@@ -4,7 +4,7 @@
 
 #include "diary/BookSearch.h"
 #include "diary/SearchRunner.h"
-#include "diary/TextFold.h"
+#include "platform/text/TextFold.h"
 #include "platform/db/Database.h"
 #include "tests/support/TempDatabase.h"
 

@@ -88,7 +88,7 @@ private slots:
                      QStringLiteral("900"), QStringLiteral("--skip-rows"), QStringLiteral("1"), QStringLiteral("bank.csv")});
         QCOMPARE(r.status, 3);
         QVERIFY2(r.out.contains(QStringLiteral("2 行を読み込みました（重複の疑い 1 行、読めない行 1 行、作った日記の日 2 日）")), qPrintable(r.out));
-        QVERIFY(r.out.contains(QStringLiteral("5行目: 既にあるようです")));
+        QVERIFY2(r.out.contains(QStringLiteral("5行目: 帳簿の2026/04/10「返金」と同じようです。読み込みませんでした: 2026/04/08 返金")), qPrintable(r.out));
         QVERIFY2(r.err.contains(QStringLiteral("4行目: 金額を読めません:「abc」")), qPrintable(r.err));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '900'")), 2);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JPDIARY")), 2);

@@ -229,7 +229,7 @@ private slots:
             // The cake of the 8th is the book's line of the 10th: left out.
             QCOMPARE(lines->rowCount(), 3);
             QCOMPARE(lines->data(lines->index(0, cashbook::ImportLinesModel::Chosen), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-            QCOMPARE(text(lines, 0, cashbook::ImportLinesModel::Status), QStringLiteral("既にあるようです"));
+            QCOMPARE(text(lines, 0, cashbook::ImportLinesModel::Status), QStringLiteral("帳簿の2026/12/10「ケーキ」と同じようです"));
             counts = w.LabelCounts->text();
             w.ComboCode->setCurrentIndex(w.ComboCode->findData(QStringLiteral("300")));
             // The salary gets a code of its own.
@@ -276,41 +276,86 @@ private slots:
     void aNewFilesColumnsAreGuessed_data()
     {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("shiftJis");
         QTest::addColumn<QString>("mapping");
-        QTest::addColumn<QString>("firstLine");
-        QTest::newRow("a bank's money in and out") << "日付,摘要,お引出し,お預入れ,残高\r\n2026/12/01,電気代,8000,,1000\r\n"
-                                                 << "skip 1 date 0 text 1 in 3 out 2 signed -1" << "電気代 in  out 8,000";
-        QTest::newRow("a card company's amount spent") << "ご利用日,ご利用店名,ご利用金額,支払区分\r\n2026/12/02,書店,1980,1回\r\n"
-                                                      << "skip 1 date 0 text 1 in -1 out 2 signed -1" << "書店 in  out 1,980";
-        QTest::newRow("a signed amount, no headings") << "R8.12.03,給与,250000\r\nR8.12.04,家賃,-80000\r\n"
-                                                      << "skip 0 date 0 text 1 in -1 out -1 signed 2" << "給与 in 250,000 out ";
+        QTest::addColumn<QString>("labels");  // money in | money out | signed amount
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("a bank's money in and out")
+            << "日付,摘要,お引出し,お預入れ,残高\r\n2026/12/01,電気代,8000,,1000\r\n" << false
+            << "skip 1 date 0 text 1 in 3 out 2 signed -1" << "お預入れ | お引出し: 8000 | （なし）" << "電気代 in  out 8,000";
+        QTest::newRow("a card company's amount spent")
+            << "ご利用日,ご利用店名,ご利用金額,支払区分\r\n2026/12/02,書店,1980,1回\r\n" << false
+            << "skip 1 date 0 text 1 in -1 out 2 signed -1" << "（なし） | ご利用金額: 1980 | （なし）" << "書店 in  out 1,980";
+        QTest::newRow("a signed amount, no headings")
+            << "R8.12.03,給与,250000\r\nR8.12.04,家賃,-80000\r\n" << false << "skip 0 date 0 text 1 in -1 out -1 signed 2"
+            << "（なし） | （なし） | 3列目: 250000" << "給与 in 250,000 out ; 家賃 in  out 80,000";
+        QTest::newRow("お支払金額 and お預り金額, Shift_JIS")
+            << "\"取引日\",\"摘要\",\"お支払金額\",\"お預り金額\",\"残高\"\r\n"
+               "\"2026/12/01\",\"カード\",\"1,234\",\"\",\"98,766\"\r\n"
+               "\"2026/12/11\",\"給与\",\"\",\"250,000\",\"348,766\"\r\n"
+               "\"2026/12/12\",\"利息\",\"\",\"3\",\"348,769\"\r\n"
+            << true << "skip 1 date 0 text 1 in 3 out 2 signed -1" << "お預り金額 | お支払金額: 1,234 | （なし）"
+            << "カード in  out 1,234; 給与 in 250,000 out ; 利息 in 3 out ";
     }
     void aNewFilesColumnsAreGuessed()
     {
         QFETCH(QString, file);
+        QFETCH(bool, shiftJis);
         QFETCH(QString, mapping);
-        QFETCH(QString, firstLine);
+        QFETCH(QString, labels);
+        QFETCH(QString, lines);
         Fixture f(book());
         f.show();
         const QString path = f.home.filePath(QStringLiteral("new.csv"));
-        write(path, file.toUtf8());
-        QString guessed, first;
+        write(path, shiftJis ? *platform::ShiftJis::encode(file) : file.toUtf8());
+        QString guessed, shownLabels;
+        QStringList listed, refused;
         whenShown<cashbook::TFormCashImport>([&](cashbook::TFormCashImport& w) {
             const cashbook::CsvMapping m = w.mapping();
             guessed = QStringLiteral("skip %1 date %2 text %3 in %4 out %5 signed %6")
                           .arg(m.skipRows).arg(m.dateColumn).arg(m.descriptionColumn).arg(m.inColumn).arg(m.outColumn).arg(m.amountColumn);
-            const cashbook::ImportLinesModel* lines = w.linesModel();
-            first = QStringLiteral("%1 in %2 out %3")
-                        .arg(text(lines, 0, cashbook::ImportLinesModel::Description), text(lines, 0, cashbook::ImportLinesModel::In),
-                             text(lines, 0, cashbook::ImportLinesModel::Out));
+            shownLabels = QStringList{w.ComboIn->currentText(), w.ComboOut->currentText(), w.ComboAmount->currentText()}.join(QStringLiteral(" | "));
+            const cashbook::ImportLinesModel* model = w.linesModel();
+            for (int row = 0; row < model->rowCount(); ++row)
+                listed << QStringLiteral("%1 in %2 out %3")
+                              .arg(text(model, row, cashbook::ImportLinesModel::Description), text(model, row, cashbook::ImportLinesModel::In),
+                                   text(model, row, cashbook::ImportLinesModel::Out));
+            for (int i = 0; i < w.ListRefused->count(); ++i) refused << w.ListRefused->item(i)->text();
         });
         f.dialogs.answerFile(path);
         f.form->NCsvImport->trigger();
         QCOMPARE(guessed, mapping);
-        QCOMPARE(first, firstLine);
+        QCOMPARE(shownLabels, labels);
+        QCOMPARE(listed.join(QStringLiteral("; ")), lines);
+        QCOMPARE(refused, QStringList());
         // Closed without importing: nothing stored, nothing to take back.
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN")), 6);
         QVERIFY(!f.form->NCsvUndo->isEnabled());
+    }
+
+    void theCodeAnImportWentInWithIsKeptWithItsMapping()
+    {
+        Fixture f(book());
+        f.show();
+        const QString bank = f.home.filePath(QStringLiteral("bank.csv"));
+        write(bank, QStringLiteral("日付,摘要,お引出し,お預入れ\r\n2026/11/02,電気代,8200,\r\n").toUtf8());
+        whenShown<cashbook::TFormCashImport>([&](cashbook::TFormCashImport& w) {
+            w.EditMappingName->setText(QStringLiteral("みなと銀行"));
+            QTest::mouseClick(w.ButtonSaveMapping, Qt::LeftButton);
+            w.ComboCode->setCurrentIndex(w.ComboCode->findData(QStringLiteral("300")));
+            QTest::mouseClick(w.ButtonImport, Qt::LeftButton);
+        });
+        f.dialogs.answerFile(bank);
+        f.form->NCsvImport->trigger();
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM KINSEN WHERE CODE = '300' AND SHUKKIN = 8200")), 1);
+        QString code;
+        whenShown<cashbook::TFormCashImport>([&](cashbook::TFormCashImport& w) {
+            code = w.ComboCode->currentText();
+            w.reject();
+        });
+        f.dialogs.answerFile(bank);
+        f.form->NCsvImport->trigger();
+        QCOMPARE(code, QStringLiteral("300 光熱費"));
     }
 };
 

@@ -177,7 +177,7 @@ int main(int argc, char* argv[])
         database.close();
         for (const cashbook::CashCsvImport::Line& line : plan.lines) {
             if (line.duplicate) {
-                out << line.fileLine << "行目: 既にあるようです。読み込みませんでした: "
+                out << line.fileLine << "行目: " << line.likeText() << "。読み込みませんでした: "
                     << line.date.toString(QStringLiteral("yyyy/MM/dd")) << " " << line.description << "\n";
             }
         }

@@ -1,8 +1,8 @@
-#include "diary/TextFold.h"
+#include "platform/text/TextFold.h"
 
 #include <array>
 
-namespace diary {
+namespace platform {
 
 namespace {
 
@@ -100,4 +100,4 @@ QString TextFold::foldKana(const QString& folded)
     return result;
 }
 
-}  // namespace diary
+}  // namespace platform

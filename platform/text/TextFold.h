@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace diary {
+namespace platform {
 
 // Text brought to one form for searching, so that what a user reads as the
 // same characters matches: full-width and half-width letters, digits and
@@ -24,4 +24,4 @@ public:
     static QString foldKana(const QString& folded);
 };
 
-}  // namespace diary
+}  // namespace platform
