@@ -189,9 +189,10 @@ void CashCsvImport::flagDuplicates(db::Database& database, Plan& plan)
     if (plan.lines.empty()) return;
     const auto [first, last] = std::minmax_element(plan.lines.begin(), plan.lines.end(),
                                                    [](const Line& a, const Line& b) { return a.date < b.date; });
+    // Descriptions are folded only when a line of the same amount and day asks.
     struct BookLine {
         QString description;
-        QString folded;
+        std::optional<QString> folded;
         bool taken = false;  // it answered for a line of the file
     };
     // The book's lines of each amount and day.
@@ -201,12 +202,10 @@ void CashCsvImport::flagDuplicates(db::Database& database, Plan& plan)
     select.select({first->date.addDays(-kDuplicateDays), last->date.addDays(kDuplicateDays)}, [&](db::Row&& row) {
         const auto* text = std::get_if<QString>(&row[3]);
         const QString description = text ? *text : QString();
-        book[{cents(number(row[1]), number(row[2])), std::get<QDate>(row[0])}].push_back({description, folded(description)});
+        book[{cents(number(row[1]), number(row[2])), std::get<QDate>(row[0])}].push_back({description, std::nullopt});
     });
     database.transaction().commit();
-    std::vector<QString> foldedLines;
-    foldedLines.reserve(plan.lines.size());
-    for (const Line& line : plan.lines) foldedLines.push_back(folded(line.description));
+    std::vector<std::optional<QString>> foldedLines(plan.lines.size());
     // Nearest days first: a line of the book answers for the line of the
     // file closest to it, whatever order the file lists them in.
     for (int gap = 0; gap <= kDuplicateDays; ++gap) {
@@ -216,8 +215,11 @@ void CashCsvImport::flagDuplicates(db::Database& database, Plan& plan)
             for (const QDate& day : {line.date.addDays(-gap), line.date.addDays(gap)}) {
                 const auto candidates = book.find({cents(line.in, line.out), day});
                 if (candidates == book.end()) continue;
-                const auto match = std::find_if(candidates->second.begin(), candidates->second.end(), [&](const BookLine& b) {
-                    return !b.taken && foldedAlike(foldedLines[i], b.folded);
+                if (!foldedLines[i]) foldedLines[i] = folded(line.description);
+                const auto match = std::find_if(candidates->second.begin(), candidates->second.end(), [&](BookLine& b) {
+                    if (b.taken) return false;
+                    if (!b.folded) b.folded = folded(b.description);
+                    return foldedAlike(*foldedLines[i], *b.folded);
                 });
                 if (match == candidates->second.end()) continue;
                 match->taken = true;
