@@ -241,7 +241,6 @@ int main(int argc, char* argv[])
         report.row(QStringLiteral("\"読込\" a 24-megapixel JPEG (6000 x 4000), saved 1024 wide, to the picture shown"), load,
                    QStringLiteral("250"), QStringLiteral("libjpeg-turbo alone: decode at 1/4 and encode it"), loadRaw,
                    bench::rssKiB());
-        out << "\nPeak memory the load added: " << added / 1024 << " MiB (goal 200).\n";
 
         // A quarter turn of a stored 12-megapixel JPEG: one whose size is whole
         // blocks (turned without decoding), one whose bottom edge is not.
@@ -303,6 +302,7 @@ int main(int argc, char* argv[])
         const Figure findRaw = measure(repeats, nullptr, [&] { bare.select({last}, [](db::Row&&) {}); });
         report.row(QStringLiteral("\"画像検索\" back to a day 10 years away (3,000 days with pictures)"), find,
                    QStringLiteral("20"), QStringLiteral("the same query, bare"), findRaw, bench::rssKiB());
+        out << "\nPeak memory the load added: " << added / 1024 << " MiB (goal 200).\n";
         diary.cancel();
     } catch (const std::exception& e) {
         QTextStream(stderr) << "failed: " << e.what() << "\n";
