@@ -1,11 +1,10 @@
 #include "app/FormSplash.h"
 
+#include "platform/widgets/ScreenFit.h"
 #include "platform/widgets/ShadowLabel.h"
 
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -39,9 +38,7 @@ TFormSplash::TFormSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Q
     JvLabel1 = addLabel(QStringLiteral("JvLabel1"), QStringLiteral("データを開いています…"), {80, 126, 154, 17},
                         QStringLiteral("Meiryo UI"), 13, false, 0);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    widgets::centreOnScreen(*this);
 }
 
 widgets::ShadowLabel* TFormSplash::addLabel(const QString& name, const QString& text, const QRect& geometry,

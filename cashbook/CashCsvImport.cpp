@@ -1,5 +1,6 @@
 #include "cashbook/CashCsvImport.h"
 
+#include "data/EmptyDay.h"
 #include "platform/calendar/JapaneseCalendar.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
@@ -281,13 +282,8 @@ CashCsvImport::Undone CashCsvImport::undo(db::Database& database, const Stored& 
             if (remove.affectedRows() > 0) ++undone.removed;
             else ++undone.kept;
         }
-        db::Statement removeDay(database, QStringLiteral(
-                                              "DELETE FROM JPDIARY d WHERE d.\"DATE\" = ? AND d.WEATHER IS NULL "
-                                              "AND d.RECEIVED IS NULL AND d.SENT IS NULL AND d.DIARY IS NULL "
-                                              "AND d.PICTURE IS NULL AND NOT EXISTS "
-                                              "(SELECT 1 FROM KINSEN k WHERE k.\"DATE\" = d.\"DATE\")"));
         for (const QDate& day : stored.madeDays)
-            if (day != keepDay) removeDay.execute({day});
+            if (day != keepDay) data::EmptyDay::remove(database, day);
         database.transaction().commit();
     } catch (...) {
         database.transaction().rollback();

@@ -7,10 +7,9 @@
 #include "platform/widgets/DBGridView.h"
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/ScreenFit.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace cashbook {
 
@@ -63,8 +62,7 @@ TFormKamokuEdit::TFormKamokuEdit(data::TDtmDabrena& dataModule, QWidget* parent)
     widgets::setAnchors(DBGrid1, widgets::Anchor::Left | widgets::Anchor::Top | widgets::Anchor::Right
                                      | widgets::Anchor::Bottom);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    widgets::centreOnScreen(*this);
 }
 
 TFormKamokuEdit::~TFormKamokuEdit()

@@ -3,6 +3,7 @@
 #include "data/BookBackup.h"
 #include "data/DataFolders.h"
 #include "data/DatabaseLogin.h"
+#include "data/EmptyDay.h"
 #include "data/Schema.h"
 #include "data/StartupAborted.h"
 #include "platform/clock/Clock.h"
@@ -242,6 +243,21 @@ void TDtmDabrena::IBTableDiaryBeforeScroll(db::Table&)
         return;
     }
     IBTableDiary->refresh();
+}
+
+bool TDtmDabrena::DropDayIfEmpty(const QDate& day)
+{
+    if (DiaryDate == day) return false;
+    bool gone = false;
+    try {
+        gone = EmptyDay::remove(IBDatabaseDabrena, day);
+        IBDatabaseDabrena.transaction().commit();
+    } catch (...) {
+        IBDatabaseDabrena.transaction().rollback();
+        throw;
+    }
+    if (gone) IBTableDiary->refresh();
+    return gone;
 }
 
 void TDtmDabrena::RereadAfterWrite()

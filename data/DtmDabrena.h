@@ -70,6 +70,10 @@ public:
     // and drops what still cannot be stored.
     void PostOrDropPending();
 
+    // Removes `day`'s diary record when it holds nothing (data::EmptyDay) and
+    // the diary is not on it, and reads the diary again then; true when it did.
+    bool DropDayIfEmpty(const QDate& day);
+
     // Reads the diary and both cash tables again after lines and days were
     // written past them, staying on the day and line they were on.
     void RereadAfterWrite();

@@ -90,16 +90,22 @@ LookBackPanel::LookBackPanel(data::TDtmDabrena& dataModule, QWidget* parent) : Q
     SplitterLookBack->setObjectName(QStringLiteral("SplitterLookBack"));
     SplitterLookBack->setChildrenCollapsible(false);
     layout->addWidget(SplitterLookBack);
-    SplitterLookBackLeft = new QSplitter(Qt::Vertical, SplitterLookBack);
-    SplitterLookBackLeft->setObjectName(QStringLiteral("SplitterLookBackLeft"));
-    SplitterLookBackLeft->setChildrenCollapsible(false);
-    buildCalendar(SplitterLookBackLeft);
-    buildMemories(SplitterLookBackLeft);
-    buildSearch(SplitterLookBack);
+    QWidget* left = box(SplitterLookBack, QStringLiteral("PanelLookBackLeft"));
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    SplitterLookBackRight = new QSplitter(Qt::Vertical, SplitterLookBack);
+    SplitterLookBackRight->setObjectName(QStringLiteral("SplitterLookBackRight"));
+    SplitterLookBackRight->setChildrenCollapsible(false);
+    // The memories, always there, get the wide pane; the search's field sits
+    // under the calendar and its hits share the wide pane while there is a
+    // text to look for.
+    leftColumn->addWidget(buildCalendar(left), 1);
+    buildMemories(SplitterLookBackRight);
+    leftColumn->addWidget(buildSearch(left, SplitterLookBackRight));
     SplitterLookBack->setStretchFactor(0, 0);
     SplitterLookBack->setStretchFactor(1, 1);
-    SplitterLookBackLeft->setStretchFactor(0, 0);
-    SplitterLookBackLeft->setStretchFactor(1, 1);
+    SplitterLookBackRight->setStretchFactor(0, 1);
+    SplitterLookBackRight->setStretchFactor(1, 1);
 
     for (db::DataSource* source : {m_dm.DsrDiary.get(), m_dm.DsrKinsen.get()}) {
         m_watches.push_back(std::make_unique<BookWatch>(source, [this] {
@@ -158,7 +164,7 @@ widgets::MarkedCalendar::MarksProvider LookBackPanel::marksProvider(data::TDtmDa
     };
 }
 
-void LookBackPanel::buildCalendar(QWidget* parent)
+QWidget* LookBackPanel::buildCalendar(QWidget* parent)
 {
     QWidget* panel = box(parent, QStringLiteral("PanelCalendar"));
     auto* column = new QVBoxLayout(panel);
@@ -205,13 +211,14 @@ void LookBackPanel::buildCalendar(QWidget* parent)
     connect(CalendarLookBack, &QCalendarWidget::clicked, this, &LookBackPanel::daySelected);
     connect(CalendarLookBack, &QCalendarWidget::activated, this, &LookBackPanel::daySelected);
     pageShown(CalendarLookBack->yearShown(), CalendarLookBack->monthShown());
+    return panel;
 }
 
 void LookBackPanel::buildMemories(QWidget* parent)
 {
     QWidget* panel = box(parent, QStringLiteral("PanelOmoide"));
     auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 4, 0, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     LabelOmoide = new QLabel(QStringLiteral("この日の思い出"), panel);
     LabelOmoide->setObjectName(QStringLiteral("LabelOmoide"));
     column->addWidget(LabelOmoide);
@@ -232,40 +239,44 @@ void LookBackPanel::buildMemories(QWidget* parent)
     connect(ListOmoide, &QListWidget::itemActivated, this, open);
 }
 
-void LookBackPanel::buildSearch(QWidget* parent)
+QWidget* LookBackPanel::buildSearch(QWidget* fieldParent, QWidget* hitsParent)
 {
-    QWidget* panel = box(parent, QStringLiteral("PanelSearch"));
+    QWidget* panel = box(fieldParent, QStringLiteral("PanelSearch"));
     auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QHBoxLayout;
+    column->setContentsMargins(0, 4, 0, 0);
     EditSearch = new QLineEdit(panel);
     EditSearch->setObjectName(QStringLiteral("EditSearch"));
     EditSearch->setPlaceholderText(QStringLiteral("日記・お天気・郵便・摘要を検索"));
     EditSearch->setClearButtonEnabled(true);
     EditSearch->installEventFilter(this);
     ime::setImeMode(EditSearch, ime::ImeMode::Hiragana);
+    column->addWidget(EditSearch);
     CheckKana = new QCheckBox(QStringLiteral("かな・カナを区別しない"), panel);
     CheckKana->setObjectName(QStringLiteral("CheckKana"));
-    bar->addWidget(EditSearch, 1);
-    bar->addWidget(CheckKana);
-    column->addLayout(bar);
-    LabelSearchCount = new QLabel(panel);
+    column->addWidget(CheckKana);
+
+    PanelSearchHits = box(hitsParent, QStringLiteral("PanelSearchHits"));
+    auto* hits = new QVBoxLayout(PanelSearchHits);
+    hits->setContentsMargins(0, 4, 0, 0);
+    LabelSearchCount = new QLabel(PanelSearchHits);
     LabelSearchCount->setObjectName(QStringLiteral("LabelSearchCount"));
-    column->addWidget(LabelSearchCount);
-    ListSearch = new QListView(panel);
+    hits->addWidget(LabelSearchCount);
+    ListSearch = new QListView(PanelSearchHits);
     ListSearch->setObjectName(QStringLiteral("ListSearch"));
     m_model = new SearchListModel(ListSearch);
     ListSearch->setModel(m_model);
     ListSearch->setItemDelegate(new SearchHitDelegate(ListSearch));
     ListSearch->setUniformItemSizes(true);
     ListSearch->setSelectionMode(QAbstractItemView::SingleSelection);
-    column->addWidget(ListSearch, 1);
+    hits->addWidget(ListSearch, 1);
+    PanelSearchHits->hide();
 
     connect(EditSearch, &QLineEdit::textChanged, this, [this] { m_typingRest.start(); });
     connect(EditSearch, &QLineEdit::returnPressed, this, &LookBackPanel::openFirstOrCurrent);
     connect(CheckKana, &QCheckBox::toggled, this, [this] { startSearch(false); });
     connect(ListSearch, &QListView::clicked, this, [this](const QModelIndex& index) { openHit(index.row()); });
     connect(ListSearch, &QListView::activated, this, [this](const QModelIndex& index) { openHit(index.row()); });
+    return panel;
 }
 
 void LookBackPanel::showDay(const QDate& day)
@@ -372,6 +383,7 @@ void LookBackPanel::startSearch(bool again)
     m_searched = text;
     m_searchedKana = kana;
     m_model->clear();
+    PanelSearchHits->setVisible(!text.isEmpty());
     if (text.isEmpty()) {
         // Nothing to look for: the search under way, if any, stops reporting.
         if (m_runner) m_runner->cancel();

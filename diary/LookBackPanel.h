@@ -55,7 +55,8 @@ public:
     static const QColor kCashMark;
 
     QSplitter* SplitterLookBack = nullptr;
-    QSplitter* SplitterLookBackLeft = nullptr;
+    QSplitter* SplitterLookBackRight = nullptr;  // the memories over the search's hits
+    QWidget* PanelSearchHits = nullptr;           // shown while there is a text to look for
     QToolButton* ButtonPrevYear = nullptr;
     QToolButton* ButtonPrevMonth = nullptr;
     QLabel* LabelMonth = nullptr;
@@ -82,9 +83,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildCalendar(QWidget* parent);
+    // The calendar's panel and the search field's panel, for the left column.
+    QWidget* buildCalendar(QWidget* parent);
+    QWidget* buildSearch(QWidget* fieldParent, QWidget* hitsParent);
     void buildMemories(QWidget* parent);
-    void buildSearch(QWidget* parent);
     void pageShown(int year, int month);
     void fillMemories(const QDate& day);
     void loadNextThumbnail();

@@ -6,6 +6,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/ScreenFit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +54,7 @@ TFormPrintDiary::TFormPrintDiary(DiaryReports& reports, DiaryReports::Choice cho
     BitBtn1->setGeometry(214, 130, 82, 40);
     connect(BitBtnDiaryPrint, &QPushButton::clicked, this, &TFormPrintDiary::BitBtnDiaryPrintClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormPrintDiary::BitBtn1Click);
+    widgets::centreOnScreen(*this);
     FormCreate();
 }
 

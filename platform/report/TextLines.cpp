@@ -43,13 +43,33 @@ TextLines::Metrics TextLines::metrics(const QFont& f)
     return {height / kDotsPerMm, ascent / kDotsPerMm};
 }
 
+QString TextLines::expandTabs(const QString& paragraph, const QFont& f)
+{
+    if (!paragraph.contains(QLatin1Char('\t'))) return paragraph;
+    const QFontMetricsF fm(f);
+    const double stop = kTabStopEms * f.pixelSize();
+    const double space = fm.horizontalAdvance(QLatin1Char(' '));
+    QString out;
+    for (const QChar c : paragraph) {
+        if (c != QLatin1Char('\t')) {
+            out += c;
+            continue;
+        }
+        const double at = fm.horizontalAdvance(out);
+        const double next = (std::floor(at / stop) + 1) * stop;
+        out += QString(std::max(1, static_cast<int>(std::lround((next - at) / space))), QLatin1Char(' '));
+    }
+    return out;
+}
+
 QStringList TextLines::lines(const QString& text, const FontStyle& style, double width)
 {
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QFont f = font(style);
     QStringList out;
-    for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+    for (const QString& typed : normalised.split(QLatin1Char('\n'))) {
+        const QString paragraph = expandTabs(typed, f);
         if (paragraph.isEmpty() || width <= 0) {
             out << paragraph;
             continue;

@@ -32,6 +32,13 @@ public:
     // The text broken into lines no wider than `width` mm (at its line
     // breaks only when `width` is 0 or less).
     static QStringList lines(const QString& text, const FontStyle& style, double width);
+    // A tab stop every this many ems from the start of a paragraph.
+    static constexpr int kTabStopEms = 4;
+    // The paragraph's tabs as spaces up to the next stop: QPainter sets a tab
+    // by the resolution of the device it draws on, so the screen and a PDF
+    // would place it differently.
+    static QString expandTabs(const QString& paragraph, const QFont& font);
+
     // The widest of the lines, in mm.
     static double width(const QStringList& lines, const FontStyle& style);
 };

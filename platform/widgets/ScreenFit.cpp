@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -51,6 +52,12 @@ QRect fitOnScreens(const QRect& wanted, const QSize& least)
         if (screen != QGuiApplication::primaryScreen()) screens << screen->availableGeometry();
     }
     return fitOnScreens(wanted, screens, least);
+}
+
+void centreOnScreen(QWidget& window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
 }
 
 }  // namespace widgets

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace widgets {
 
 // Where a window kept at `wanted` (its outer bounds) is shown again on the
@@ -15,5 +17,9 @@ QRect fitOnScreens(const QRect& wanted, const QList<QRect>& screens, const QSize
 
 // The same over the screens of this session.
 QRect fitOnScreens(const QRect& wanted, const QSize& least);
+
+// Puts `window` in the middle of the primary screen's available area; a
+// dialog then stays there instead of following its parent.
+void centreOnScreen(QWidget& window);
 
 }  // namespace widgets

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QSpinBox>
 
@@ -76,9 +77,13 @@ private slots:
     {
         Fixture f;
         f.show();
+        // The main window dragged to a corner: the print window still opens in the middle of the screen.
+        f.form->move(0, 0);
         QDate start, end;
         QString caption;
+        QPoint centre;
         whenShown<printing::TFormPrintDiary>([&](printing::TFormPrintDiary& window) {
+            centre = window.geometry().center();
             caption = window.windowTitle();
             start = window.DateTimePrintStart->date();
             end = window.DateTimePrintEnd->date();
@@ -87,6 +92,9 @@ private slots:
         });
         f.form->nNikkiKinsenInsatu->trigger();
         QCOMPARE(caption, QStringLiteral("日記＋金銭の印刷"));
+        // Within the window frame's few pixels of the middle.
+        QVERIFY2((centre - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength() <= 8,
+                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
         QCOMPARE(start, QDate(2026, 11, 12));
         QCOMPARE(end, QDate(2026, 12, 13));
     }
@@ -219,10 +227,15 @@ private slots:
                                     QCOMPARE(preview.currentPage(), 1);
                                     QTest::mouseClick(preview.ButtonFirst, Qt::LeftButton);
                                     QCOMPARE(preview.SpinPage->value(), 1);
+                                    // The zoom shown follows each way of changing it.
+                                    QCOMPARE(preview.LabelZoom->text(), QStringLiteral("100%"));
+                                    QTest::mouseClick(preview.ButtonWholePage, Qt::LeftButton);
+                                    QCOMPARE(preview.LabelZoom->text(), QStringLiteral("%1%").arg(qRound(preview.zoom() * 100)));
+                                    QVERIFY(preview.LabelZoom->text() != QStringLiteral("100%"));
                                     QTest::mouseClick(preview.ButtonActualSize, Qt::LeftButton);
-                                    const double actual = preview.zoom();
+                                    QCOMPARE(preview.LabelZoom->text(), QStringLiteral("100%"));
                                     QTest::mouseClick(preview.ButtonZoomIn, Qt::LeftButton);
-                                    QVERIFY(preview.zoom() > actual);
+                                    QCOMPARE(preview.LabelZoom->text(), QStringLiteral("125%"));
                                     // Found on a later page: that page shows with the text marked.
                                     QTest::mouseClick(preview.EditFind, Qt::LeftButton);
                                     testsupport::typeText(preview.EditFind, QStringLiteral("120行目"));

@@ -484,10 +484,8 @@ private slots:
         f.form->cxGridDiary->setColumnWidth(1, 120);
         f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
         f.form->LookBackPanel1->SplitterLookBack->setSizes({420, 400});
-        f.form->LookBackPanel1->SplitterLookBackLeft->setSizes({260, 300});
         QApplication::processEvents();
         const int lookBackLeft = f.form->LookBackPanel1->SplitterLookBack->sizes().value(0);
-        const int lookBackCalendar = f.form->LookBackPanel1->SplitterLookBackLeft->sizes().value(0);
         const int bottom = f.form->PanelBottom->height();
         const int left = f.form->PanelDiaryLeft->width();
         const QList<int> kinsen{f.form->cxGridKinsen->columnWidth(0), f.form->cxGridKinsen->columnWidth(1),
@@ -514,7 +512,6 @@ private slots:
         QCOMPARE(f.form->cxGridDiary->columnWidth(1), diary[1]);
         f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
         QCOMPARE(f.form->LookBackPanel1->SplitterLookBack->sizes().value(0), lookBackLeft);
-        QCOMPARE(f.form->LookBackPanel1->SplitterLookBackLeft->sizes().value(0), lookBackCalendar);
     }
 
     void unreadableNumbersReadAsDefaults()

@@ -139,6 +139,37 @@ private slots:
         QCOMPARE(tab->LabelOmoide->text(), QStringLiteral("この日の思い出（12月%1日）").arg(day.day()));
     }
 
+    void aDayTheTabMadeIsRemovedWhenLeftEmpty_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("nothing written on it") << QString() << 0;
+        QTest::newRow("a weather typed on it") << QStringLiteral("晴れ") << 1;
+    }
+    void aDayTheTabMadeIsRemovedWhenLeftEmpty()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, kept);
+        Fixture f({dayWith("2026-12-01", "晴れ", "一日")});
+        diary::LookBackPanel* tab = openTab(f);
+        const QString made = QStringLiteral("SELECT COUNT(*) FROM JPDIARY WHERE \"DATE\" = '2026-12-09'");
+        clickDay(tab->CalendarLookBack, QDate(2026, 12, 9));
+        QCOMPARE(f.count(made), 1);
+        if (!typed.isEmpty()) {
+            f.clickTab(f.form->cxTabSheetNikki);
+            QTest::mouseClick(f.form->DBRetEditOtenki, Qt::LeftButton);
+            testsupport::typeText(f.form->DBRetEditOtenki, typed);
+            f.clickTab(f.form->cxTabSheetFurikaeri);
+        }
+        // Moving on to another day of the book.
+        clickDay(tab->CalendarLookBack, QDate(2026, 12, 1));
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+        QTRY_COMPARE(f.count(made), kept);
+        // The diary holds what the book holds: today, the 1st and the 9th when kept.
+        QCOMPARE(f.dm->IBTableDiary->recordCount(), 2 + kept);
+        QCOMPARE(f.diaryDay(), QDate(2026, 12, 1));
+    }
+
     void comingFromTheCashListTheDiaryIsOnTheListsDay()
     {
         Fixture f({insertDay("2026-12-01"), insertLine("2026-12-01", "100", "切手")});
@@ -188,6 +219,32 @@ private slots:
         QCOMPARE(f.diaryDay(), QDate(2026, 12, 13));
         f.form->cxPageControl1->setCurrentWidget(f.form->cxTabSheetFurikaeri);
         QVERIFY(list->item(0)->text().startsWith(QStringLiteral("2025/12/13(土)　大雪")));
+    }
+
+    void theMemoriesHaveTheWidePaneAndTheHitsJoinThemWhileSearching()
+    {
+        Fixture f({dayWith("2025-12-13", "晴れ", "公園へ"), dayWith("2024-12-13", "雨", "家で本"),
+                   dayWith("2023-12-13", "晴れ", "公園で昼食")});
+        diary::LookBackPanel* tab = openTab(f);
+        QListWidget* memories = tab->ListOmoide;
+        QCOMPARE(memories->count(), 3);
+        QVERIFY(memories->width() > tab->CalendarLookBack->width());
+        QVERIFY(memories->height() >= tab->CalendarLookBack->height());
+        QVERIFY(!tab->PanelSearchHits->isVisible());
+        const int alone = memories->height();
+
+        QTest::mouseClick(tab->EditSearch, Qt::LeftButton);
+        testsupport::typeText(tab->EditSearch, QStringLiteral("公園"));
+        QTRY_COMPARE(tab->LabelSearchCount->text(), QStringLiteral("2日見つかりました。"));
+        QVERIFY(tab->PanelSearchHits->isVisible());
+        QTRY_VERIFY(tab->ListSearch->height() > 0);
+        QVERIFY(memories->isVisible() && memories->height() < alone);
+
+        // The text taken away: the memories have the pane to themselves again.
+        QTest::keyClick(tab->EditSearch, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(tab->EditSearch, Qt::Key_Backspace);
+        QTRY_VERIFY(!tab->PanelSearchHits->isVisible());
+        QTRY_COMPARE(memories->height(), alone);
     }
 
     void theSearchListFindsAndOpensAHit_data()

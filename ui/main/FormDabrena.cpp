@@ -55,6 +55,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace ui {
 
 TFormDabrena* FormDabrena = nullptr;
@@ -150,6 +152,9 @@ void TFormDabrena::bindHandlers()
     connect(LookBackPanel1, &diary::LookBackPanel::hitOpened, this, &TFormDabrena::LookBackPanel1HitOpened);
     connect(&m_dm, &data::TDtmDabrena::diaryScrolled, this, [this](const QDate& day) {
         if (cxPageControl1->currentWidget() == cxTabSheetFurikaeri) LookBackPanel1->showDay(day);
+        // Not from within the move: the diary is re-read when the day goes.
+        if (m_dayMadeByLookBack.isValid() && day != m_dayMadeByLookBack)
+            QTimer::singleShot(0, this, &TFormDabrena::dropDayMadeByLookBack);
     });
     connect(NMondayFirst, &QAction::triggered, this, &TFormDabrena::NMondayFirstClick);
     widgets::MarkedCalendar* popup = DateTimePickerDiary->markedCalendar();
@@ -183,6 +188,7 @@ void TFormDabrena::DateTimePickerDiaryCloseUp()
         diary.append();
         dm.IBTableDiaryDATE->setAsDate(day);
         diary.post();
+        m_dayMade = true;
         diary.refresh();
         // The append's after-scroll met the row before it had its day.
         data::DiaryDate = day;
@@ -529,9 +535,23 @@ void TFormDabrena::Splitter2Moved()
 void TFormDabrena::LookBackPanel1DaySelected(const QDate& day)
 {
     DateTimePickerDiary->setDateQuietly(day);
+    m_dayMade = false;
     DateTimePickerDiaryCloseUp();
+    if (m_dayMade) m_dayMadeByLookBack = day;
     // A day just made reached the diary without a scroll to report it.
     if (cxPageControl1->currentWidget() == cxTabSheetFurikaeri) LookBackPanel1->showDay(data::DiaryDate);
+}
+
+void TFormDabrena::dropDayMadeByLookBack()
+{
+    // Back on it meanwhile, or typing on the next day: tried again at the next move.
+    if (!m_dayMadeByLookBack.isValid() || data::DiaryDate == m_dayMadeByLookBack || m_dm.IBTableDiary->isEditing()) return;
+    const QDate day = std::exchange(m_dayMadeByLookBack, QDate());
+    try {
+        m_dm.DropDayIfEmpty(day);
+    } catch (const db::DbError&) {
+        // An empty day left in the book harms nothing: the user is not bothered with it.
+    }
 }
 
 void TFormDabrena::LookBackPanel1DayOpened(const QDate& day)
@@ -724,11 +744,7 @@ void TFormDabrena::showEvent(QShowEvent* event)
         }
         if (m_restoredLookBack) {
             QSplitter* across = LookBackPanel1->SplitterLookBack;
-            const int left = m_restoredLookBack->width();
-            across->setSizes({left, std::max(across->width() - across->handleWidth() - left, 1)});
-            QSplitter* down = LookBackPanel1->SplitterLookBackLeft;
-            const int top = m_restoredLookBack->height();
-            down->setSizes({top, std::max(down->height() - down->handleWidth() - top, 1)});
+            across->setSizes({*m_restoredLookBack, std::max(across->width() - across->handleWidth() - *m_restoredLookBack, 1)});
         }
         FormShow();
     });

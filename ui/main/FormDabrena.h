@@ -252,8 +252,14 @@ private:
     // the outer size, and the diary memo panel's width with the bottom panel's height.
     std::optional<QSize> m_restoredOuterSize;
     std::optional<QSize> m_restoredPanels;
-    // The looking-back tab's left column width and calendar height.
-    std::optional<QSize> m_restoredLookBack;
+    // The width of the looking-back tab's left column.
+    std::optional<int> m_restoredLookBack;
+    // Set when the picker's handler made the day it went to.
+    bool m_dayMade = false;
+    // A day the looking-back tab made by going to it: removed once the diary
+    // has left it, when nothing was written on it.
+    QDate m_dayMadeByLookBack;
+    void dropDayMadeByLookBack();
     // The report objects, made at the first print.
     std::unique_ptr<printing::DiaryReports> m_reports;
     // What the last CSV import stored, until it is taken back or the next import.

@@ -20,8 +20,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSplitter>
 
 namespace ui {
@@ -104,14 +102,13 @@ void TFormDabrena::FormCreate()
         resize(*m_restoredOuterSize);
         m_restoredPanels = QSize(readInt(QStringLiteral("Width"), QStringLiteral("PanelDiaryLeft"), 209),
                                  readInt(QStringLiteral("Height"), QStringLiteral("PanelBottom"), 400));
-        m_restoredLookBack = QSize(readInt(QStringLiteral("Width"), QStringLiteral("LookBackLeft"), 300),
-                                   readInt(QStringLiteral("Height"), QStringLiteral("LookBackCalendar"), 240));
+        m_restoredLookBack = readInt(QStringLiteral("Width"), QStringLiteral("LookBackLeft"), 300);
         for (const ColumnWidth& w : columnWidths(*this)) {
             const int c = w.grid->columnIndex(QString::fromLatin1(w.column));
             w.grid->setColumnWidth(c, readInt(QStringLiteral("cxGrid"), QString::fromLatin1(w.value), w.fallback));
         }
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
+    } else {
+        widgets::centreOnScreen(*this);
     }
 
     RegManager1->RegDir = kFontDir;
@@ -202,8 +199,6 @@ void TFormDabrena::saveSettings()
             writeInt(QStringLiteral("Height"), QStringLiteral("PanelBottom"), PanelBottom->height());
             writeInt(QStringLiteral("Width"), QStringLiteral("PanelDiaryLeft"), PanelDiaryLeft->width());
             writeInt(QStringLiteral("Width"), QStringLiteral("LookBackLeft"), LookBackPanel1->SplitterLookBack->sizes().value(0));
-            writeInt(QStringLiteral("Height"), QStringLiteral("LookBackCalendar"),
-                     LookBackPanel1->SplitterLookBackLeft->sizes().value(0));
             for (const ColumnWidth& w : columnWidths(*this)) {
                 writeInt(QStringLiteral("cxGrid"), QString::fromLatin1(w.value),
                          w.grid->columnWidth(w.grid->columnIndex(QString::fromLatin1(w.column))));

@@ -63,6 +63,13 @@ ReportPreview::ReportPreview(PreparedReport report, const QString& title,
     ButtonActualSize = button(this, bar, QStringLiteral("ButtonActualSize"), QStringLiteral("100%"));
     ButtonZoomOut = button(this, bar, QStringLiteral("ButtonZoomOut"), QStringLiteral("－"), QStringLiteral("縮小"));
     ButtonZoomIn = button(this, bar, QStringLiteral("ButtonZoomIn"), QStringLiteral("＋"), QStringLiteral("拡大"));
+    LabelZoom = new QLabel(this);
+    LabelZoom->setObjectName(QStringLiteral("LabelZoom"));
+    LabelZoom->setToolTip(QStringLiteral("表示の倍率"));
+    // Room for "800%" whatever the zoom, so that the bar does not move.
+    LabelZoom->setMinimumWidth(LabelZoom->fontMetrics().horizontalAdvance(QStringLiteral("800%")) + 8);
+    LabelZoom->setAlignment(Qt::AlignCenter);
+    bar->addWidget(LabelZoom);
     bar->addSpacing(12);
     ButtonFirst = button(this, bar, QStringLiteral("ButtonFirst"), QStringLiteral("|◀"), QStringLiteral("最初のページ"));
     ButtonPrior = button(this, bar, QStringLiteral("ButtonPrior"), QStringLiteral("◀"), QStringLiteral("前のページ"));
@@ -89,6 +96,7 @@ ReportPreview::ReportPreview(PreparedReport report, const QString& title,
     ScrollPreview->setBackgroundRole(QPalette::Dark);
     View = new PageView(ScrollPreview);
     ScrollPreview->setWidget(View);
+    applyZoom(View->zoom());
     layout->addWidget(ScrollPreview, 1);
 
     connect(ButtonPrint, &QToolButton::clicked, this, &ReportPreview::printReport);
@@ -150,7 +158,13 @@ double ReportPreview::zoom() const
 void ReportPreview::setZoom(double zoom)
 {
     m_fit = Fit::None;
+    applyZoom(zoom);
+}
+
+void ReportPreview::applyZoom(double zoom)
+{
     View->setZoom(zoom);
+    LabelZoom->setText(QStringLiteral("%1%").arg(qRound(View->zoom() * 100)));
 }
 
 void ReportPreview::fit(Fit fit)
@@ -167,7 +181,7 @@ void ReportPreview::applyFit()
     const double perMm = View->logicalDpiX() / 25.4;
     double z = room.width() / (sheet.width() * perMm);
     if (m_fit == Fit::WholePage) z = std::min(z, room.height() / (sheet.height() * perMm));
-    View->setZoom(z);
+    applyZoom(z);
 }
 
 void ReportPreview::resizeEvent(QResizeEvent* event)

@@ -51,6 +51,7 @@ public:
     QToolButton* ButtonActualSize = nullptr;
     QToolButton* ButtonZoomOut = nullptr;
     QToolButton* ButtonZoomIn = nullptr;
+    QLabel* LabelZoom = nullptr;  // the zoom shown, "87%"
     QToolButton* ButtonFirst = nullptr;
     QToolButton* ButtonPrior = nullptr;
     QToolButton* ButtonNext = nullptr;
@@ -67,6 +68,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows the page at `zoom` and says so beside the zoom buttons.
+    void applyZoom(double zoom);
     void applyFit();
     void pagesChanged();
 

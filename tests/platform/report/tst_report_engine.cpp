@@ -103,6 +103,33 @@ class TestReportEngine : public QObject {
     }
 
 private slots:
+    void aTabReachesTheNextStopOnEveryDevice_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("stops");
+        QTest::newRow("one character: the first stop") << QStringLiteral("一") << 1;
+        QTest::newRow("five characters: the second stop") << QStringLiteral("一二三四五") << 2;
+        QTest::newRow("at the start") << QString() << 1;
+    }
+    void aTabReachesTheNextStopOnEveryDevice()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, stops);
+        const FontStyle style{QStringLiteral("ＭＳ 明朝"), 11};
+        const QFont font = TextLines::font(style);
+        const QFontMetricsF fm(font);
+        for (const double width : {0.0, 150.0}) {
+            const QStringList lines = TextLines::lines(before + QStringLiteral("\t二"), style, width);
+            QCOMPARE(lines.size(), 1);
+            // No tab is left for the device to place.
+            QVERIFY(!lines.first().contains(QLatin1Char('\t')));
+            const double at = fm.horizontalAdvance(lines.first().chopped(1));
+            const double stop = stops * TextLines::kTabStopEms * font.pixelSize();
+            QVERIFY2(std::abs(at - stop) <= fm.horizontalAdvance(QLatin1Char(' ')),
+                     qPrintable(QStringLiteral("%1 against %2").arg(at).arg(stop)));
+        }
+    }
+
     void init()
     {
         m_file = std::make_unique<testsupport::TempDatabase>();
