@@ -6,13 +6,14 @@
 namespace report {
 
 Report::Report(ReportLayout layout, std::vector<ReportDataset*> datasets)
-    : m_layout(std::move(layout)), m_datasets(std::move(datasets))
+    : m_builtIn(layout), m_layout(std::move(layout)), m_datasets(std::move(datasets))
 {
 }
 
 void Report::loadFromFile(const QString& path)
 {
     m_layout = LayoutFile::load(path);
+    m_fileName = path;
 }
 
 PreparedReport Report::prepare(const QDate& printDate) const

@@ -12,13 +12,22 @@ namespace report {
 class ReportDataset;
 
 // A report object: the layout it holds now (the one it was made with until a
-// file is loaded into it) and the datasets its layouts may name.
+// file is loaded into it), the file that layout came from, and the datasets
+// its layouts may name.
 class Report {
 public:
     Report(ReportLayout layout, std::vector<ReportDataset*> datasets);
 
     const ReportLayout& layout() const { return m_layout; }
-    void setLayout(ReportLayout layout) { m_layout = std::move(layout); }
+    // The file of the layout held; empty when it came from no file.
+    const QString& fileName() const { return m_fileName; }
+    void setLayout(ReportLayout layout, const QString& fileName = {})
+    {
+        m_layout = std::move(layout);
+        m_fileName = fileName;
+    }
+    // The layout the object was made with.
+    const ReportLayout& builtInLayout() const { return m_builtIn; }
     const std::vector<ReportDataset*>& datasets() const { return m_datasets; }
 
     // Replaces the layout with a file's; throws ReportError and keeps the
@@ -31,7 +40,9 @@ public:
     PreparedReport prepare(const QDate& printDate, const PageSetup& page) const;
 
 private:
+    ReportLayout m_builtIn;
     ReportLayout m_layout;
+    QString m_fileName;
     std::vector<ReportDataset*> m_datasets;
 };
 

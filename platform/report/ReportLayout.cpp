@@ -36,4 +36,16 @@ QString bandKindName(Band::Kind kind)
     return {};
 }
 
+QString bandKindCaption(Band::Kind kind)
+{
+    switch (kind) {
+    case Band::Kind::ReportTitle: return QStringLiteral("レポートタイトル");
+    case Band::Kind::PageHeader: return QStringLiteral("ページヘッダー");
+    case Band::Kind::MasterData: return QStringLiteral("マスターデータ");
+    case Band::Kind::DetailData: return QStringLiteral("明細データ");
+    case Band::Kind::PageFooter: return QStringLiteral("ページフッター");
+    }
+    return {};
+}
+
 }  // namespace report

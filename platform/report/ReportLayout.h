@@ -112,7 +112,9 @@ struct ReportLayout {
     bool operator==(const ReportLayout&) const = default;
 };
 
-// The name a layout file and the designer give a kind of band.
+// The name a layout file gives a kind of band, and band names start from.
 QString bandKindName(Band::Kind kind);
+// What the designer calls a kind of band.
+QString bandKindCaption(Band::Kind kind);
 
 }  // namespace report

@@ -15,6 +15,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTextCursor>
 #include <QUndoStack>
 
 using report::DesignerCanvas;
@@ -183,6 +186,106 @@ private slots:
             QTest::mouseClick(designer.ButtonUndo, Qt::LeftButton);
             QVERIFY(designer.reportLayout().band(report::Band::Kind::PageHeader));
             f.dialogs.answer(QMessageBox::No);
+        });
+    }
+
+    void newNamesAreFreeAndTheKeysUndoRedoAndDelete()
+    {
+        Fixture f(book());
+        f.show();
+        inDesigner(f, [&](ReportDesigner& designer) {
+            DesignerCanvas& canvas = *designer.Canvas;
+            // The diary text chosen on the canvas: Delete, Ctrl+Z, Ctrl+Y.
+            QTest::mouseClick(&canvas, Qt::LeftButton, {}, at(canvas, canvas.objectRect(kDiaryText).center()));
+            QTRY_VERIFY(canvas.hasFocus());
+            const size_t objects = designer.reportLayout().bands[2].objects.size();
+            QTest::keyClick(&canvas, Qt::Key_Delete);
+            QCOMPARE(designer.reportLayout().bands[2].objects.size(), objects - 1);
+            QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(designer.reportLayout().bands[2].objects.size(), objects);
+            QTest::keyClick(&canvas, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(designer.reportLayout().bands[2].objects.size(), objects - 1);
+            QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+            // In a text field Delete stays the field's.
+            QTest::mouseClick(&canvas, Qt::LeftButton, {}, at(canvas, canvas.objectRect(kDiaryText).center()));
+            report::PropertyPanel& panel = *designer.Properties;
+            panel.EditText->setFocus();
+            panel.EditText->moveCursor(QTextCursor::Start);
+            const QString text = panel.EditText->toPlainText();
+            QTest::keyClick(panel.EditText, Qt::Key_Delete);
+            QCOMPARE(panel.EditText->toPlainText(), text.mid(1));
+            QCOMPARE(designer.reportLayout().bands[2].objects.size(), objects);
+
+            // Objects and bands added get names nothing else has.
+            QTest::mouseClick(designer.ButtonAddText, Qt::LeftButton);
+            QTest::mouseClick(designer.ButtonAddText, Qt::LeftButton);
+            QMenu* kinds = designer.ButtonAddBand->menu();
+            QStringList captions;
+            for (QAction* a : kinds->actions()) captions << a->text();
+            QCOMPARE(captions, QStringList({QStringLiteral("レポートタイトル"), QStringLiteral("ページヘッダー"),
+                                            QStringLiteral("マスターデータ"), QStringLiteral("明細データ"),
+                                            QStringLiteral("ページフッター")}));
+            kinds->actions().at(1)->trigger();
+            QStringList names;
+            for (const report::Band& band : designer.reportLayout().bands) {
+                names << band.name;
+                for (const report::ReportObject& o : band.objects) names << o.name;
+            }
+            QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+            QVERIFY(names.contains(QStringLiteral("PageHeader2")));
+            f.dialogs.answer(QMessageBox::No);
+        });
+    }
+
+    void thePanelShowsThePageFontAndTheFontDialogChoosesAFont()
+    {
+        Fixture f(book());
+        f.show();
+        inDesigner(f, [&](ReportDesigner& designer) {
+            report::PropertyPanel& panel = *designer.Properties;
+            const report::FontStyle page = designer.reportLayout().page.font;
+            QCOMPARE(panel.SpinFontSize->value(), page.pointSize);
+            QCOMPARE(panel.ButtonFont->text(), page.family);
+            DesignerCanvas& canvas = *designer.Canvas;
+            QTest::mouseClick(&canvas, Qt::LeftButton, {}, at(canvas, canvas.objectRect(kDiaryText).center()));
+            QFont chosen(QStringLiteral("Noto Sans CJK JP"));
+            chosen.setPointSizeF(14);
+            chosen.setBold(true);
+            f.dialogs.answerFont(chosen);
+            QTest::mouseClick(panel.ButtonFont, Qt::LeftButton);
+            // The dialog opens on the font the text prints in now: the page's.
+            QCOMPARE(f.dialogs.fontRequests().last().font.pointSizeF(), page.pointSize);
+            QVERIFY(panel.CheckOwnFont->isChecked());
+            QTest::mouseClick(panel.ButtonApply, Qt::LeftButton);
+            const report::ReportObject& o = designer.reportLayout().bands[2].objects[1];
+            QVERIFY(o.ownFont);
+            QCOMPARE(o.font, (report::FontStyle{QStringLiteral("Noto Sans CJK JP"), 14, true, false, false}));
+            f.dialogs.answer(QMessageBox::No);
+        });
+    }
+
+    void theBuiltInLayoutComesBackAfterNewAndTheLoadedFileIsNamed()
+    {
+        Fixture f(book());
+        f.show();
+        const QString file = QDir(data::IniDir).filePath(QStringLiteral("日記印刷.fr3"));
+        inDesigner(f, [&](ReportDesigner& designer) {
+            QCOMPARE(designer.windowTitle(), QStringLiteral("レイアウトの設計 － 標準のレイアウト"));
+            QTest::mouseClick(designer.ButtonNew, Qt::LeftButton);
+            QCOMPARE(designer.reportLayout().bands.size(), size_t{1});
+            QCOMPARE(designer.windowTitle(), QStringLiteral("レイアウトの設計 － （ファイルなし）"));
+            QTest::mouseClick(designer.ButtonBuiltIn, Qt::LeftButton);
+            QCOMPARE(designer.reportLayout().bands.size(), size_t{5});
+            QCOMPARE(designer.windowTitle(), QStringLiteral("レイアウトの設計 － 標準のレイアウト"));
+            f.dialogs.answerFile(file);
+            QTest::mouseClick(designer.ButtonSaveAs, Qt::LeftButton);
+        });
+        // The diary print loads the file; the designer opens on it, named.
+        const testsupport::Printed p = testsupport::print(f, f.form->NNikkiInsatu, QDate(2026, 12, 1), QDate(2026, 12, 2));
+        QVERIFY2(p.text.contains(QStringLiteral("日記の本文")), qPrintable(p.text));
+        inDesigner(f, [&](ReportDesigner& designer) {
+            QCOMPARE(designer.windowTitle(), QStringLiteral("レイアウトの設計 － 日記印刷.fr3"));
+            QTest::mouseClick(designer.ButtonClose, Qt::LeftButton);
         });
     }
 };

@@ -445,6 +445,8 @@ void TFormDabrena::NPrintDesignClick()
     printing::DiaryReports& reports = *m_reports;
     report::ReportDesigner::Setup setup;
     setup.layout = reports.frxReportDiary.layout();
+    setup.fileName = reports.frxReportDiary.fileName();
+    setup.builtIn = reports.frxReportDiary.builtInLayout();
     setup.folder = data::IniDir;
     setup.fields = reports.fieldExpressions();
     setup.preview = [&reports](const report::ReportLayout& layout) {
@@ -454,7 +456,7 @@ void TFormDabrena::NPrintDesignClick()
     report::ReportDesigner designer(std::move(setup), this);
     designer.exec();
     // The designer works on the report object itself: it keeps the layout as left.
-    reports.frxReportDiary.setLayout(designer.reportLayout());
+    reports.frxReportDiary.setLayout(designer.reportLayout(), designer.fileName());
 }
 
 void TFormDabrena::fFontClick()

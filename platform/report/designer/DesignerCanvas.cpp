@@ -175,7 +175,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
         QFont label = font();
         label.setPixelSize(std::max(9, static_cast<int>(kStrip * s * 0.6)));
         p.setFont(label);
-        QString name = bandKindName(band.kind) + QStringLiteral(": ") + band.name;
+        QString name = bandKindCaption(band.kind) + QStringLiteral(": ") + band.name;
         if (!band.dataSet.isEmpty()) name += QStringLiteral(" (") + band.dataSet + QLatin1Char(')');
         p.drawText(px(strip).adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
         p.setPen(QPen(QColor(230, 230, 230), 1, Qt::DotLine));

@@ -1,5 +1,7 @@
 #include "platform/report/designer/PropertyPanel.h"
 
+#include "platform/widgets/Dialogs.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -78,11 +80,13 @@ PropertyPanel::PropertyPanel(const QStringList& fields, QWidget* parent) : QWidg
     text->addRow(QString(), ButtonInsertField);
     CheckOwnFont = named(new QCheckBox(QStringLiteral("独自のフォント(&F)"), m_textPart), "CheckOwnFont");
     text->addRow(QString(), CheckOwnFont);
-    EditFont = named(new QLineEdit(m_textPart), "EditFont");
+    ButtonFont = named(new QPushButton(m_textPart), "ButtonFont");
+    ButtonFont->setToolTip(QStringLiteral("フォントを選ぶ"));
     SpinFontSize = named(new QDoubleSpinBox(m_textPart), "SpinFontSize");
     SpinFontSize->setRange(1, 200);
+    SpinFontSize->setDecimals(2);
     SpinFontSize->setSuffix(QStringLiteral(" pt"));
-    text->addRow(QStringLiteral("フォント："), EditFont);
+    text->addRow(QStringLiteral("フォント："), ButtonFont);
     text->addRow(QStringLiteral("大きさ："), SpinFontSize);
     auto* styleRow = new QHBoxLayout;
     CheckBold = named(new QCheckBox(QStringLiteral("太字"), m_textPart), "CheckBold");
@@ -131,6 +135,7 @@ PropertyPanel::PropertyPanel(const QStringList& fields, QWidget* parent) : QWidg
         if (QListWidgetItem* item = ListFields->currentItem()) EditText->insertPlainText(item->text());
     });
     connect(ListFields, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { EditText->insertPlainText(item->text()); });
+    connect(ButtonFont, &QPushButton::clicked, this, &PropertyPanel::chooseFont);
     connect(ButtonApply, &QPushButton::clicked, this, [this] {
         if (applied) applied(edited());
     });
@@ -155,11 +160,8 @@ void PropertyPanel::showObject(const ReportObject* object)
     ComboFrameStyle->setCurrentIndex(std::max(0, ComboFrameStyle->findData(static_cast<int>(o.frame.style))));
     EditText->setPlainText(o.text);
     CheckOwnFont->setChecked(o.ownFont);
-    EditFont->setText(o.font.family);
-    SpinFontSize->setValue(o.font.pointSize);
-    CheckBold->setChecked(o.font.bold);
-    CheckItalic->setChecked(o.font.italic);
-    CheckUnderline->setChecked(o.font.underline);
+    // A text without a font of its own prints in the page's: that is the one shown.
+    showFont(object && o.ownFont ? o.font : m_pageFont);
     const int align = o.alignment & Qt::AlignRight ? Qt::AlignRight : o.alignment & Qt::AlignHCenter ? Qt::AlignHCenter : Qt::AlignLeft;
     ComboAlign->setCurrentIndex(ComboAlign->findData(align));
     EditFormat->setText(o.displayFormat);
@@ -169,6 +171,37 @@ void PropertyPanel::showObject(const ReportObject* object)
     ComboPictureField->setCurrentText(o.dataField);
     CheckKeepAspect->setChecked(o.keepAspect);
     CheckCentrePicture->setChecked(o.centrePicture);
+}
+
+void PropertyPanel::setPageFont(const FontStyle& font)
+{
+    m_pageFont = font;
+}
+
+void PropertyPanel::showFont(const FontStyle& font)
+{
+    m_fontFamily = font.family;
+    ButtonFont->setText(font.family.isEmpty() ? QStringLiteral("（標準）") : font.family);
+    SpinFontSize->setValue(font.pointSize);
+    CheckBold->setChecked(font.bold);
+    CheckItalic->setChecked(font.italic);
+    CheckUnderline->setChecked(font.underline);
+}
+
+void PropertyPanel::chooseFont()
+{
+    QFont current(m_fontFamily);
+    current.setPointSizeF(SpinFontSize->value());
+    current.setBold(CheckBold->isChecked());
+    current.setItalic(CheckItalic->isChecked());
+    current.setUnderline(CheckUnderline->isChecked());
+    const std::optional<widgets::FontChoice> chosen = widgets::Dialogs::chooseFont({current, QColor()}, this);
+    if (!chosen) return;
+    const QFont& f = chosen->font;
+    showFont(FontStyle{f.family(), f.pointSizeF() > 0 ? f.pointSizeF() : SpinFontSize->value(), f.bold(), f.italic(),
+                       f.underline()});
+    // A font chosen is the text's own.
+    CheckOwnFont->setChecked(true);
 }
 
 ReportObject PropertyPanel::edited() const
@@ -186,8 +219,9 @@ ReportObject PropertyPanel::edited() const
     if (o.kind == ReportObject::Kind::Text) {
         o.text = EditText->toPlainText();
         o.ownFont = CheckOwnFont->isChecked();
-        o.font = FontStyle{EditFont->text(), SpinFontSize->value(), CheckBold->isChecked(), CheckItalic->isChecked(),
-                          CheckUnderline->isChecked()};
+        if (o.ownFont)
+            o.font = FontStyle{m_fontFamily, SpinFontSize->value(), CheckBold->isChecked(), CheckItalic->isChecked(),
+                               CheckUnderline->isChecked()};
         o.alignment = static_cast<Qt::Alignment>(ComboAlign->currentData().toInt()) | Qt::AlignTop;
         o.displayFormat = EditFormat->text();
         o.autoWidth = CheckAutoWidth->isChecked();

@@ -26,6 +26,10 @@ public:
 
     // Shows an object; none shows an empty, disabled panel.
     void showObject(const ReportObject* object);
+    // The page's font: what a text without a font of its own prints in, and shows.
+    void setPageFont(const FontStyle& font);
+    // The font dialog, from the font shown; a font chosen is the text's own.
+    void chooseFont();
     ReportObject edited() const;
 
     std::function<void(const ReportObject&)> applied;
@@ -40,7 +44,7 @@ public:
     QListWidget* ListFields = nullptr;
     QPushButton* ButtonInsertField = nullptr;
     QCheckBox* CheckOwnFont = nullptr;
-    QLineEdit* EditFont = nullptr;
+    QPushButton* ButtonFont = nullptr;  // the face, chosen in the font dialog
     QDoubleSpinBox* SpinFontSize = nullptr;
     QCheckBox* CheckBold = nullptr;
     QCheckBox* CheckItalic = nullptr;
@@ -58,7 +62,11 @@ public:
     QPushButton* ButtonApply = nullptr;
 
 private:
+    void showFont(const FontStyle& font);
+
     ReportObject m_object;
+    FontStyle m_pageFont;
+    QString m_fontFamily;
     QWidget* m_textPart = nullptr;
     QWidget* m_picturePart = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/widgets/Dialogs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QSplitter>
 #include <QToolButton>
 #include <QUndoStack>
@@ -57,7 +59,7 @@ const QString kFilter = QStringLiteral("レイアウトファイル (*.fr3);;す
 }  // namespace
 
 ReportDesigner::ReportDesigner(Setup setup, QWidget* parent)
-    : QDialog(parent), m_setup(std::move(setup)), m_layout(m_setup.layout)
+    : QDialog(parent), m_setup(std::move(setup)), m_layout(m_setup.layout), m_fileName(m_setup.fileName)
 {
     setObjectName(QStringLiteral("ReportDesigner"));
     setModal(true);
@@ -69,6 +71,8 @@ ReportDesigner::ReportDesigner(Setup setup, QWidget* parent)
     auto* bar = new QHBoxLayout;
     layout->addLayout(bar);
     ButtonNew = button(this, bar, "ButtonNew", QStringLiteral("新規"));
+    ButtonBuiltIn = button(this, bar, "ButtonBuiltIn", QStringLiteral("標準のレイアウトに戻す"));
+    ButtonBuiltIn->setEnabled(m_setup.builtIn.has_value());
     ButtonOpen = button(this, bar, "ButtonOpen", QStringLiteral("開く(&O)..."));
     ButtonSave = button(this, bar, "ButtonSave", QStringLiteral("保存(&S)"));
     ButtonSaveAs = button(this, bar, "ButtonSaveAs", QStringLiteral("名前を付けて保存..."));
@@ -127,7 +131,7 @@ ReportDesigner::ReportDesigner(Setup setup, QWidget* parent)
     auto* bands = new QMenu(ButtonAddBand);
     for (const Band::Kind kind : {Band::Kind::ReportTitle, Band::Kind::PageHeader, Band::Kind::MasterData,
                                   Band::Kind::DetailData, Band::Kind::PageFooter}) {
-        bands->addAction(bandKindName(kind), this, [this, kind] { addBand(kind); });
+        bands->addAction(bandKindCaption(kind), this, [this, kind] { addBand(kind); });
     }
     ButtonAddBand->setMenu(bands);
     ButtonAddBand->setPopupMode(QToolButton::InstantPopup);
@@ -137,13 +141,14 @@ ReportDesigner::ReportDesigner(Setup setup, QWidget* parent)
         gone->clear();
         for (int b = 0; b < static_cast<int>(m_layout.bands.size()); ++b) {
             const Band& band = m_layout.bands[static_cast<size_t>(b)];
-            gone->addAction(bandKindName(band.kind) + QStringLiteral(": ") + band.name, this, [this, b] { deleteBand(b); });
+            gone->addAction(bandKindCaption(band.kind) + QStringLiteral(": ") + band.name, this, [this, b] { deleteBand(b); });
         }
     });
     ButtonDeleteBand->setMenu(gone);
     ButtonDeleteBand->setPopupMode(QToolButton::InstantPopup);
 
     connect(ButtonNew, &QToolButton::clicked, this, &ReportDesigner::newLayout);
+    connect(ButtonBuiltIn, &QToolButton::clicked, this, &ReportDesigner::builtInLayout);
     connect(ButtonOpen, &QToolButton::clicked, this, &ReportDesigner::openLayout);
     connect(ButtonSave, &QToolButton::clicked, this, &ReportDesigner::saveLayout);
     connect(ButtonSaveAs, &QToolButton::clicked, this, &ReportDesigner::saveLayoutAs);
@@ -166,6 +171,20 @@ ReportDesigner::ReportDesigner(Setup setup, QWidget* parent)
     connect(ButtonPreview, &QToolButton::clicked, this, &ReportDesigner::showPreview);
     connect(ButtonClose, &QToolButton::clicked, this, &ReportDesigner::reject);
     connect(Canvas, &DesignerCanvas::selectionChanged, this, &ReportDesigner::selectionShown);
+    // The keys, for the canvas and all else in the window; a text field
+    // keeps its own undo and Delete while it has the focus.
+    const auto key = [this](const QString& name, const QList<QKeySequence>& keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    key(QStringLiteral("ActionUndo"), {QKeySequence::Undo}, [this] { UndoStack->undo(); });
+    key(QStringLiteral("ActionRedo"), {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        [this] { UndoStack->redo(); });
+    key(QStringLiteral("ActionDelete"), {QKeySequence::Delete}, [this] { deleteSelection(); });
     ButtonUndo->setEnabled(false);
     ButtonRedo->setEnabled(false);
     selectionShown();
@@ -186,7 +205,9 @@ bool ReportDesigner::isModified() const
 
 void ReportDesigner::updateTitle()
 {
-    const QString name = m_fileName.isEmpty() ? QStringLiteral("（ファイルなし）") : QFileInfo(m_fileName).fileName();
+    const QString name = !m_fileName.isEmpty()                             ? QFileInfo(m_fileName).fileName()
+                         : m_setup.builtIn && m_layout == *m_setup.builtIn ? QStringLiteral("標準のレイアウト")
+                                                                           : QStringLiteral("（ファイルなし）");
     setWindowTitle(QStringLiteral("レイアウトの設計 － %1%2").arg(name, isModified() ? QStringLiteral(" *") : QString()));
 }
 
@@ -207,6 +228,7 @@ void ReportDesigner::selectionShown()
 {
     const auto& selection = Canvas->selection();
     const bool one = selection.size() == 1;
+    Properties->setPageFont(m_layout.page.font);
     Properties->showObject(one ? &m_layout.bands[static_cast<size_t>(selection.begin()->band)]
                                      .objects[static_cast<size_t>(selection.begin()->object)]
                               : nullptr);
@@ -229,7 +251,9 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
     ReportObject o;
     o.kind = kind;
     auto& objects = m_layout.bands[static_cast<size_t>(band)].objects;
-    o.name = (kind == ReportObject::Kind::Text ? QStringLiteral("Memo%1") : QStringLiteral("Picture%1")).arg(objects.size() + 1);
+    o.name = freeName(kind == ReportObject::Kind::Text ? QStringLiteral("Memo") : QStringLiteral("Picture"));
+    // Its own font, once ticked, starts from the page's.
+    o.font = m_layout.page.font;
     o.rect = kind == ReportObject::Kind::Text ? QRectF(0, 0, 40, 5) : QRectF(0, 0, 28, 21);
     if (kind == ReportObject::Kind::Picture) o.frame = Frame::all(Qt::DotLine);
     objects.push_back(o);
@@ -242,7 +266,7 @@ void ReportDesigner::addBand(Band::Kind kind)
     const ReportLayout before = m_layout;
     Band band;
     band.kind = kind;
-    band.name = bandKindName(kind) + QStringLiteral("1");
+    band.name = freeName(bandKindName(kind));
     band.height = kind == Band::Kind::MasterData ? 20 : kind == Band::Kind::DetailData ? 5 : 8;
     band.stretch = kind == Band::Kind::MasterData;
     // Bands stand in the order they print.
@@ -387,6 +411,30 @@ bool ReportDesigner::saveTo(const QString& path)
     UndoStack->setClean();
     updateTitle();
     return true;
+}
+
+void ReportDesigner::builtInLayout()
+{
+    if (!m_setup.builtIn || !mayLeave()) return;
+    m_fileName.clear();
+    Canvas->select({});
+    setLayoutQuietly(*m_setup.builtIn);
+    UndoStack->clear();
+    updateTitle();
+    selectionShown();
+}
+
+QString ReportDesigner::freeName(const QString& stem) const
+{
+    QSet<QString> taken;
+    for (const Band& band : m_layout.bands) {
+        taken.insert(band.name);
+        for (const ReportObject& o : band.objects) taken.insert(o.name);
+    }
+    for (int n = 1;; ++n) {
+        const QString name = stem + QString::number(n);
+        if (!taken.contains(name)) return name;
+    }
 }
 
 bool ReportDesigner::mayLeave()

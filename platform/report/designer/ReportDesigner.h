@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QScrollArea;
@@ -27,6 +28,10 @@ class ReportDesigner : public QDialog {
 public:
     struct Setup {
         ReportLayout layout;
+        // The file `layout` came from; empty when none.
+        QString fileName;
+        // What "標準のレイアウトに戻す" puts back; none: the button is off.
+        std::optional<ReportLayout> builtIn;
         // Where the file dialogs open; made when missing.
         QString folder;
         // What a text may name, offered by the panel.
@@ -43,6 +48,8 @@ public:
     bool isModified() const;
 
     void newLayout();
+    // The layout the report object was made with, in place of the one shown.
+    void builtInLayout();
     void openLayout();
     bool saveLayout();
     bool saveLayoutAs();
@@ -62,6 +69,7 @@ public:
     QUndoStack* UndoStack = nullptr;
     QScrollArea* ScrollCanvas = nullptr;
     QToolButton* ButtonNew = nullptr;
+    QToolButton* ButtonBuiltIn = nullptr;
     QToolButton* ButtonOpen = nullptr;
     QToolButton* ButtonSave = nullptr;
     QToolButton* ButtonSaveAs = nullptr;
@@ -93,6 +101,8 @@ protected:
 private:
     // Asks about unsaved changes; false when the user stays.
     bool mayLeave();
+    // The first of stem1, stem2 ... that no object or band of the layout is called.
+    QString freeName(const QString& stem) const;
     void selectionShown();
     void updateTitle();
 
