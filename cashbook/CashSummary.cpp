@@ -152,8 +152,19 @@ QDate CashSummary::monthEnd(int year, int month, int closingDay)
 CashSummary::Table CashSummary::months(db::Database& database, int year, int closingDay)
 {
     std::vector<Period> periods;
-    for (int m = 1; m <= 12; ++m)
-        periods.push_back({m, QStringLiteral("%1月").arg(m), monthStart(year, m, closingDay), monthEnd(year, m, closingDay)});
+    for (int m = 1; m <= 12; ++m) {
+        const QDate from = monthStart(year, m, closingDay);
+        const QDate to = monthEnd(year, m, closingDay);
+        // With a closing day a month is named with its days: "12月（11/26〜12/25）".
+        const QString label = closes(closingDay) ? QStringLiteral("%1月（%2/%3〜%4/%5）")
+                                                       .arg(m)
+                                                       .arg(from.month())
+                                                       .arg(from.day())
+                                                       .arg(to.month())
+                                                       .arg(to.day())
+                                                 : QStringLiteral("%1月").arg(m);
+        periods.push_back({m, label, from, to});
+    }
     const Sums sums = sum(database, closingDay, periods.front().from, periods.back().to);
     return tabulate(sums, std::move(periods), [year](int y, int m) { return y == year ? m : 0; });
 }

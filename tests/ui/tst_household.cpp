@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPieSeries>
+#include <QScrollBar>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
@@ -134,10 +135,10 @@ private slots:
         QCOMPARE(febRow, QStringLiteral("2月||||50|250,000|50|249,950"));
         QCOMPARE(totalRow, QStringLiteral("年計|4,200||8,000|50|250,000|12,250|237,750"));
         QCOMPARE(bars, QStringLiteral("250000/9200/3000"));
-        QCOMPARE(donut, QStringLiteral("光熱費 65%|食費 34%|科目なし 0%"));
-        QCOMPARE(donutOfFebruary, QStringLiteral("科目なし 100%|入金の内訳（2月）|給与 100%"));
-        QCOMPARE(afterClosing, QStringLiteral("1月|2,100|||||2,100|-2,100"));
-        QCOMPARE(febAfterClosing, QStringLiteral("2月|||8,000|50|250,000|8,050|241,950"));
+        QCOMPARE(donut, QStringLiteral("65% 光熱費|34% 食費|0% 科目なし"));
+        QCOMPARE(donutOfFebruary, QStringLiteral("100% 科目なし|入金の内訳（2月）|100% 給与"));
+        QCOMPARE(afterClosing, QStringLiteral("1月（12/26〜1/25）|2,100|||||2,100|-2,100"));
+        QCOMPARE(febAfterClosing, QStringLiteral("2月（1/26〜2/25）|||8,000|50|250,000|8,050|241,950"));
         // With the closing day of the 25th, last December's 26th belongs to this year.
         QCOMPARE(years, QStringList({QStringLiteral("2026年"), QStringLiteral("合計")}));
 
@@ -151,6 +152,45 @@ private slots:
         f.form->NSummaryYears->trigger();
         QCOMPARE(closing, 25);
         QCOMPARE(years, QStringList({QStringLiteral("2026年"), QStringLiteral("合計")}));
+    }
+
+    void thePeriodAndTheTotalsStayInViewAcrossManySubjects()
+    {
+        QStringList statements = book();
+        for (int i = 1; i <= 40; ++i) {
+            statements << QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('%1', '雑貨その他いろいろ%2')").arg(500 + i).arg(i)
+                       << line("2026-03-03", "100", "x", "NULL", "1").replace(QStringLiteral("'100'"),
+                                                                               QStringLiteral("'%1'").arg(500 + i));
+        }
+        Fixture f(statements);
+        f.show();
+        f.pick(QDate(2026, 12, 10));
+        whenShown<ui::TFormSummary>([&](ui::TFormSummary& w) {
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTableView* fixed = w.TableSummaryFixed;
+            QTableView* subjects = w.TableSummary;
+            QStringList kept;
+            for (int c = 0; c < w.TableSummary->model()->columnCount(); ++c)
+                if (!fixed->isColumnHidden(c)) kept << w.TableSummary->model()->headerData(c, Qt::Horizontal).toString();
+            QCOMPARE(kept, QStringList({QStringLiteral("月"), QStringLiteral("入金計"), QStringLiteral("出金計"), QStringLiteral("差引")}));
+            QVERIFY(subjects->isColumnHidden(0));
+            // The subjects scrolled to their end: the fixed table has not moved.
+            QVERIFY(subjects->horizontalScrollBar()->maximum() > 0);
+            const QPoint month = fixed->mapTo(&w, fixed->visualRect(fixed->model()->index(2, 0)).topLeft());
+            subjects->horizontalScrollBar()->setValue(subjects->horizontalScrollBar()->maximum());
+            QCOMPARE(fixed->mapTo(&w, fixed->visualRect(fixed->model()->index(2, 0)).topLeft()), month);
+            QVERIFY(fixed->visualRect(fixed->model()->index(2, 0)).right() < fixed->width());
+            // Rows of both tables stand side by side, and one current row is shared.
+            QCOMPARE(fixed->visualRect(fixed->model()->index(12, 0)).top(),
+                     subjects->visualRect(subjects->model()->index(12, 5)).top());
+            QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, fixed->visualRect(fixed->model()->index(2, 0)).center());
+            QCOMPARE(subjects->currentIndex().row(), 2);
+            // A long subject's heading: its start, and whole when pointed at.
+            QCOMPARE(subjects->model()->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                     subjects->model()->headerData(5, Qt::Horizontal).toString());
+            w.reject();
+        });
+        f.form->NSummaryMonths->trigger();
     }
 
     void theSummaryGoesToCsvAndToPaper()

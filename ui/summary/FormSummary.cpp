@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPieSeries>
@@ -119,15 +120,48 @@ TFormSummary::TFormSummary(db::Database& database, View view, int year, QWidget*
     }
 
     m_model = new SummaryModel(this);
-    TableSummary = new QTableView(this);
-    TableSummary->setObjectName(QStringLiteral("TableSummary"));
-    TableSummary->setModel(m_model);
-    TableSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TableSummary->setSelectionMode(QAbstractItemView::SingleSelection);
-    TableSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TableSummary->verticalHeader()->hide();
-    TableSummary->horizontalHeader()->setDefaultSectionSize(92);
-    TableSummary->verticalHeader()->setDefaultSectionSize(TableSummary->fontMetrics().height() + 6);
+    auto* tables = new QWidget(this);
+    tables->setObjectName(QStringLiteral("PanelTables"));
+    const auto table = [this, tables](const QString& name) {
+        auto* t = new QTableView(tables);
+        t->setObjectName(name);
+        t->setModel(m_model);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        t->setSelectionMode(QAbstractItemView::SingleSelection);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->verticalHeader()->hide();
+        t->horizontalHeader()->setDefaultSectionSize(92);
+        // A long subject shows its start, and whole when pointed at.
+        t->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+        t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
+        return t;
+    };
+    TableSummaryFixed = table(QStringLiteral("TableSummaryFixed"));
+    TableSummary = table(QStringLiteral("TableSummary"));
+    TableSummaryFixed->setSelectionModel(TableSummary->selectionModel());
+    TableSummaryFixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TableSummaryFixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(TableSummary->verticalScrollBar(), &QScrollBar::valueChanged, TableSummaryFixed->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(TableSummaryFixed->verticalScrollBar(), &QScrollBar::valueChanged, TableSummary->verticalScrollBar(),
+            &QScrollBar::setValue);
+    // Under the fixed table, the room the subjects' scroll bar takes, so that rows stay side by side.
+    auto* pad = new QWidget(tables);
+    pad->setObjectName(QStringLiteral("PadFixed"));
+    pad->setFixedHeight(TableSummary->horizontalScrollBar()->sizeHint().height());
+    pad->hide();
+    connect(TableSummary->horizontalScrollBar(), &QScrollBar::rangeChanged, pad,
+            [pad](int, int max) { pad->setVisible(max > 0); });
+    auto* fixedColumn = new QVBoxLayout;
+    fixedColumn->setContentsMargins(0, 0, 0, 0);
+    fixedColumn->setSpacing(0);
+    fixedColumn->addWidget(TableSummaryFixed, 1);
+    fixedColumn->addWidget(pad);
+    auto* side = new QHBoxLayout(tables);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    side->addLayout(fixedColumn);
+    side->addWidget(TableSummary, 1);
 
     ChartBars = chartView(QStringLiteral("ChartBars"), this);
     ChartDonut = chartView(QStringLiteral("ChartDonut"), this);
@@ -140,7 +174,7 @@ TFormSummary::TFormSummary(db::Database& database, View view, int year, QWidget*
     charts->setStretchFactor(1, 2);
     SplitterSummary = new QSplitter(Qt::Vertical, this);
     SplitterSummary->setObjectName(QStringLiteral("SplitterSummary"));
-    SplitterSummary->addWidget(TableSummary);
+    SplitterSummary->addWidget(tables);
     SplitterSummary->addWidget(charts);
     SplitterSummary->setSizes({360, 320});
 
@@ -195,9 +229,24 @@ void TFormSummary::reload()
         m_model->setTable({}, QString(), QString());
         widgets::Dialogs::applicationError(e.message(), this);
     }
+    showColumns();
     // The new current row draws the donut.
     TableSummary->selectRow(m_model->totalRow());
     drawBars();
+}
+
+void TFormSummary::showColumns()
+{
+    int width = 2 * TableSummaryFixed->frameWidth();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const bool fixed = c == 0 || c > m_model->subjectCount();
+        TableSummaryFixed->setColumnHidden(c, !fixed);
+        TableSummary->setColumnHidden(c, fixed);
+    }
+    TableSummaryFixed->resizeColumnToContents(0);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!TableSummaryFixed->isColumnHidden(c)) width += TableSummaryFixed->columnWidth(c);
+    TableSummaryFixed->setFixedWidth(width);
 }
 
 void TFormSummary::figureChanged()
@@ -268,6 +317,9 @@ void TFormSummary::drawBars()
     y->setRange(0, top > 0 ? top : 10000);
     y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
+    // Amounts with their separators, "1,000,000", as the table shows them.
+    chart->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    chart->setLocalizeNumbers(true);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     chart->setTitle(yearView() ? QStringLiteral("年ごとの入金と出金") : QStringLiteral("%1年の月ごとの入金と出金").arg(SpinYear->value()));
@@ -299,9 +351,10 @@ void TFormSummary::drawDonut()
             rest += parts[i].first;
             continue;
         }
-        series->append(QStringLiteral("%1 %2%").arg(parts[i].second).arg(parts[i].first * 100 / total, 0, 'f', 0), parts[i].first);
+        // The share first: a legend short of room cuts the name, not the figure.
+        series->append(QStringLiteral("%1% %2").arg(parts[i].first * 100 / total, 0, 'f', 0).arg(parts[i].second), parts[i].first);
     }
-    if (rest > 0) series->append(QStringLiteral("その他 %1%").arg(rest * 100 / total, 0, 'f', 0), rest);
+    if (rest > 0) series->append(QStringLiteral("%1% その他").arg(rest * 100 / total, 0, 'f', 0), rest);
     static const QColor colours[kDonutSlices] = {QColor(0xe0, 0x6c, 0x4c), QColor(0x4c, 0x8b, 0xc9), QColor(0x6a, 0xb0, 0x4c),
                                                  QColor(0xe8, 0xb0, 0x3c), QColor(0x9a, 0x6c, 0xc0), QColor(0x3c, 0xb0, 0xa8),
                                                  QColor(0xd8, 0x6c, 0xa0), QColor(0x9e, 0x9e, 0x9e)};

@@ -40,7 +40,8 @@ public:
     QPushButton* ButtonPrint = nullptr;
     QPushButton* ButtonClose = nullptr;
     QSplitter* SplitterSummary = nullptr;
-    QTableView* TableSummary = nullptr;
+    QTableView* TableSummary = nullptr;       // the subjects, scrolled across
+    QTableView* TableSummaryFixed = nullptr;  // the period and the three totals, always in view
     QChartView* ChartBars = nullptr;
     QChartView* ChartDonut = nullptr;
 
@@ -53,6 +54,8 @@ public:
     static inline const QString kSettingsKey = QStringLiteral("Software\\Morlith\\DabrenaFB\\Summary");
 
 private:
+    // Each table shows its own columns of the model's; the fixed one is as wide as its columns.
+    void showColumns();
     void drawBars();
     void drawDonut();
     void figureChanged();

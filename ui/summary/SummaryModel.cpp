@@ -103,6 +103,8 @@ QVariant SummaryModel::data(const QModelIndex& index, int role) const
 
 QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section >= 1 && section <= subjectCount())
+        return m_table.subjects[static_cast<std::size_t>(section - 1)].name;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     if (section == 0) return m_periodHeading;
     if (section <= subjectCount()) return m_table.subjects[static_cast<std::size_t>(section - 1)].name;

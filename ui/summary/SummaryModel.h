@@ -24,6 +24,8 @@ public:
     Figure figure() const { return m_figure; }
     // The row of the totals, after the periods.
     int totalRow() const { return static_cast<int>(m_table.periods.size()); }
+    // The subjects' columns come after the period's, the totals' after them.
+    int subjectCount() const { return static_cast<int>(m_table.subjects.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,7 +39,6 @@ public:
 
 private:
     cashbook::CashSummary::Amount amount(int row, int subject) const;
-    int subjectCount() const { return static_cast<int>(m_table.subjects.size()); }
 
     cashbook::CashSummary::Table m_table;
     QString m_periodHeading;
