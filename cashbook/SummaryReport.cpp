@@ -3,8 +3,12 @@
 #include "platform/db/DisplayFormat.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataset.h"
+#include "platform/report/TextLines.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace cashbook {
@@ -14,23 +18,58 @@ namespace {
 const QString kDataset = QStringLiteral("frxDBDsSummary");
 const QString kMoney = QStringLiteral("#,###");
 constexpr int kColumns = 2 + SummaryReport::kPeriodsPerBlock;  // label, periods, total
-constexpr double kLabelWidth = 40;
 constexpr double kRowHeight = 5;
+constexpr double kHeaderHeight = 12;
+constexpr double kFooterHeight = 6;
+// The label column: as wide as the longest label, between these.
+constexpr double kLeastLabelWidth = 40;
+constexpr double kMostLabelWidth = 90;
+const report::FontStyle kFont{QStringLiteral("MS UI Gothic"), 7.5};
 
-report::ReportLayout layout(const QString& title)
+report::PageSetup defaultPage()
+{
+    report::PageSetup page;
+    page.orientation = QPageLayout::Landscape;
+    page.margins = QMarginsF(10, 10, 10, 10);
+    page.font = kFont;
+    return page;
+}
+
+// How many rows a page holds between its header and its footer.
+int rowsPerPage(const report::PageSetup& page)
+{
+    const double room = page.size().height() - page.margins.top() - page.margins.bottom() - kHeaderHeight - kFooterHeight;
+    return std::max(2, static_cast<int>(std::floor((room + 0.01) / kRowHeight)));
+}
+
+double labelWidth(const std::vector<QStringList>& rows)
+{
+    QStringList labels;
+    for (const QStringList& row : rows) labels << row.value(0);
+    const double gaps = 2 * report::ReportObject{}.gapX + 1;
+    return std::clamp(report::TextLines::width(labels, kFont) + gaps, kLeastLabelWidth, kMostLabelWidth);
+}
+
+// A label longer than its column, cut with "…" rather than wrapped into a row's height.
+QString fitted(const QString& label, double width)
+{
+    const QFontMetricsF fm(report::TextLines::font(kFont));
+    return fm.elidedText(label, Qt::ElideRight, (width - 2 * report::ReportObject{}.gapX) * report::TextLines::kDotsPerMm);
+}
+
+report::ReportLayout layout(const QString& title, const QString& note, const report::PageSetup& page, double label)
 {
     report::ReportLayout l;
     l.title = title;
-    l.page.orientation = QPageLayout::Landscape;
-    l.page.margins = QMarginsF(10, 10, 10, 10);
-    l.page.font = report::FontStyle{QStringLiteral("MS UI Gothic"), 7.5};
+    l.page = page;
     const double width = l.page.size().width() - l.page.margins.left() - l.page.margins.right();
-    const double cell = (width - kLabelWidth) / (kColumns - 1);
+    const double cell = (width - label) / (kColumns - 1);
 
+    // The title, the date and the page number on every page.
     report::Band heading;
-    heading.kind = report::Band::Kind::ReportTitle;
-    heading.name = QStringLiteral("ReportTitle1");
-    heading.height = 12;
+    heading.kind = report::Band::Kind::PageHeader;
+    heading.name = QStringLiteral("PageHeader1");
+    heading.height = kHeaderHeight;
     report::ReportObject name;
     name.name = QStringLiteral("MemoTitle");
     name.rect = QRectF(0, 0, width - 50, 8);
@@ -44,6 +83,13 @@ report::ReportLayout layout(const QString& title)
     date.text = QStringLiteral("[Date]");
     date.alignment = Qt::AlignRight | Qt::AlignTop;
     heading.objects.push_back(date);
+    if (!note.isEmpty()) {
+        report::ReportObject under;
+        under.name = QStringLiteral("MemoNote");
+        under.rect = QRectF(0, 7, width, 5);
+        under.text = note;
+        heading.objects.push_back(under);
+    }
     l.bands.push_back(heading);
 
     report::Band data;
@@ -54,13 +100,25 @@ report::ReportLayout layout(const QString& title)
     for (int c = 0; c < kColumns; ++c) {
         report::ReportObject o;
         o.name = QStringLiteral("MemoC%1").arg(c);
-        o.rect = QRectF(c == 0 ? 0 : kLabelWidth + (c - 1) * cell, 0, c == 0 ? kLabelWidth : cell, kRowHeight);
+        o.rect = QRectF(c == 0 ? 0 : label + (c - 1) * cell, 0, c == 0 ? label : cell, kRowHeight);
         o.text = QStringLiteral("[%1.\"C%2\"]").arg(kDataset).arg(c);
         o.frame = report::Frame::all();
         o.alignment = (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
         data.objects.push_back(o);
     }
     l.bands.push_back(data);
+
+    report::Band footer;
+    footer.kind = report::Band::Kind::PageFooter;
+    footer.name = QStringLiteral("PageFooter1");
+    footer.height = kFooterHeight;
+    report::ReportObject number;
+    number.name = QStringLiteral("MemoPage");
+    number.rect = QRectF(0, 1, width, 5);
+    number.text = QStringLiteral("－ [Page] －");
+    number.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    footer.objects.push_back(number);
+    l.bands.push_back(footer);
     return l;
 }
 
@@ -86,9 +144,20 @@ QString SummaryReport::figureName(Figure which)
     return QStringLiteral("出金");
 }
 
-std::vector<QStringList> SummaryReport::rows(const CashSummary::Table& table, Figure which)
+std::vector<QStringList> SummaryReport::rows(const CashSummary::Table& table, Figure which, int perPage)
 {
     std::vector<QStringList> out;
+    QStringList head;
+    int onPage = 0;
+    const auto add = [&](const QStringList& cells) {
+        // Each page starts with its block's heading row.
+        if (perPage > 0 && onPage == perPage) {
+            out.push_back(head);
+            onPage = 1;
+        }
+        out.push_back(cells);
+        ++onPage;
+    };
     const std::size_t periods = table.periods.size();
     // A book without lines still prints its one block of headings and totals.
     const std::size_t blocks = std::max<std::size_t>(1, (periods + kPeriodsPerBlock - 1) / kPeriodsPerBlock);
@@ -101,13 +170,14 @@ std::vector<QStringList> SummaryReport::rows(const CashSummary::Table& table, Fi
             for (std::size_t p = start; p < end; ++p) cells << db::formatNumber(at(p), kMoney);
             while (cells.size() < kColumns - 1) cells << QString();
             cells << (last ? db::formatNumber(total, kMoney) : QString());
-            out.push_back(cells);
+            add(cells);
         };
-        QStringList head{QStringLiteral("科目（%1）").arg(figureName(which))};
-        for (std::size_t p = start; p < end; ++p) head << table.periods[p].label;
+        head = QStringList{QStringLiteral("科目（%1）").arg(figureName(which))};
+        // A month's days ("12月（11/26〜12/25）") do not fit its cell: the page's note names them.
+        for (std::size_t p = start; p < end; ++p) head << table.periods[p].label.section(QStringLiteral("（"), 0, 0);
         while (head.size() < kColumns - 1) head << QString();
         head << (last ? QStringLiteral("合計") : QString());
-        out.push_back(head);
+        add(head);
         for (std::size_t s = 0; s < table.subjects.size(); ++s) {
             line(table.subjects[s].name, [&](std::size_t p) { return figure(table.cells[p][s], which); },
                  figure(table.subjectTotal(s), which));
@@ -123,8 +193,12 @@ std::vector<QStringList> SummaryReport::rows(const CashSummary::Table& table, Fi
 report::PreparedReport SummaryReport::prepare(const CashSummary::Table& table, Figure which, const QString& title,
                                               const QDate& printDate, const std::optional<report::PageSetup>& page)
 {
+    const report::PageSetup setup = page ? *page : defaultPage();
+    std::vector<QStringList> printed = rows(table, which, rowsPerPage(setup));
+    const double label = labelWidth(printed);
     std::vector<std::vector<report::ReportDataset::Cell>> cells;
-    for (const QStringList& row : rows(table, which)) {
+    for (QStringList& row : printed) {
+        row[0] = fitted(row[0], label);
         std::vector<report::ReportDataset::Cell> r;
         for (const QString& text : row) r.push_back({text, std::nullopt});
         cells.push_back(std::move(r));
@@ -132,8 +206,13 @@ report::PreparedReport SummaryReport::prepare(const CashSummary::Table& table, F
     QStringList aliases;
     for (int c = 0; c < kColumns; ++c) aliases << QStringLiteral("C%1").arg(c);
     report::ReportDataset dataset(kDataset, aliases, std::move(cells));
-    const report::Report object(layout(title), {&dataset});
-    return page ? object.prepare(printDate, *page) : object.prepare(printDate);
+    QString note;
+    if (!table.periods.empty() && table.periods.front().label.contains(QStringLiteral("（"))) {
+        const CashSummary::Period& first = table.periods.front();
+        note = QStringLiteral("各月は前月%1日から当月%2日まで（%3）").arg(first.from.day()).arg(first.to.day()).arg(first.label);
+    }
+    const report::Report object(layout(title, note, setup, label), {&dataset});
+    return object.prepare(printDate);
 }
 
 }  // namespace cashbook

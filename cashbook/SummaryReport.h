@@ -22,8 +22,9 @@ public:
     static QString figureName(Figure which);
 
     // The rows printed: a heading row for each block, then a row per subject
-    // and the rows of money in, money out and the difference.
-    static std::vector<QStringList> rows(const CashSummary::Table& table, Figure which);
+    // and the rows of money in, money out and the difference; with `perPage`,
+    // the heading row again at the top of each page of that many rows.
+    static std::vector<QStringList> rows(const CashSummary::Table& table, Figure which, int perPage = 0);
 
     static report::PreparedReport prepare(const CashSummary::Table& table, Figure which, const QString& title,
                                           const QDate& printDate, const std::optional<report::PageSetup>& page = {});

@@ -66,24 +66,26 @@ private slots:
         QTest::addColumn<int>("closingDay");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("firstDay");
+        QTest::addColumn<QString>("firstLabel");
         QTest::newRow("month end") << CashSummary::kMonthEnd
                                    << QStringList{"食費:0/1800", "給与:200000/0 科目なし:0/50", "科目なし:0/10", "", "", "", "",
                                                   "", "", "", "", "食費:0/1300"}
-                                   << "2026-01-01";
+                                   << "2026-01-01" << "1月";
         QTest::newRow("closing on the 25th") << 25
                                              << QStringList{"食費:0/2400", "食費:0/300 給与:200000/0 科目なし:0/50",
                                                             "科目なし:0/10", "", "", "", "", "", "", "", "", "食費:0/600"}
-                                             << "2025-12-26";
+                                             << "2025-12-26" << "1月（12/26〜1/25）";
     }
     void monthsOfAYear()
     {
         QFETCH(int, closingDay);
         QFETCH(QStringList, rows);
         QFETCH(QString, firstDay);
+        QFETCH(QString, firstLabel);
         const CashSummary::Table t = CashSummary::months(*m_db, 2026, closingDay);
         QCOMPARE(t.periods.size(), std::size_t(12));
         QCOMPARE(t.periods.front().from, QDate::fromString(firstDay, Qt::ISODate));
-        QCOMPARE(t.periods.front().label, QStringLiteral("1月"));
+        QCOMPARE(t.periods.front().label, firstLabel);
         QStringList got;
         for (std::size_t p = 0; p < t.periods.size(); ++p) got << row(t, p);
         QCOMPARE(got, rows);

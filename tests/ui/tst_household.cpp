@@ -225,6 +225,45 @@ private slots:
         QVERIFY(printed.contains(QStringLiteral("光熱費")));
     }
 
+    void everyPageOfTheSummaryPrintHasItsTitleHeadingsAndNumber()
+    {
+        QStringList statements = book();
+        const QString longName = QStringLiteral("とても長い科目の名前その他いろいろ雑貨");
+        statements << QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('500', '%1')").arg(longName)
+                   << line("2026-03-03", "500", "x", "NULL", "1");
+        for (int i = 1; i <= 60; ++i) {
+            statements << QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('%1', '科目%2')").arg(600 + i).arg(i)
+                       << line("2026-03-03", "100", "x", "NULL", "1").replace(QStringLiteral("'100'"),
+                                                                               QStringLiteral("'%1'").arg(600 + i));
+        }
+        Fixture f(statements);
+        f.show();
+        f.pick(QDate(2026, 12, 10));
+        const QString pdf = f.home.filePath(QStringLiteral("集計.pdf"));
+        whenShown<ui::TFormSummary>([&](ui::TFormSummary& w) {
+            w.ComboClosingDay->setCurrentIndex(w.ComboClosingDay->findData(25));
+            whenShown<report::ReportPreview>([&](report::ReportPreview& preview) {
+                f.dialogs.answerFile(pdf);
+                QTest::mouseClick(preview.ButtonPdf, Qt::LeftButton);
+            });
+            QTest::mouseClick(w.ButtonPrint, Qt::LeftButton);
+            w.reject();
+        });
+        f.form->NSummaryMonths->trigger();
+        const QStringList pages = testsupport::pdfText(pdf, false).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString page = QString(pages[i]).remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
+            QVERIFY2(page.contains(QStringLiteral("集計2026年月別（出金・25日締め）")), qPrintable(page.left(200)));
+            QVERIFY2(page.contains(QStringLiteral("科目（出金）")), qPrintable(page.left(200)));
+            // The months' days, named on every page.
+            QVERIFY2(page.contains(QStringLiteral("各月は前月26日から当月25日まで（1月（12/26〜1/25））")), qPrintable(page.left(300)));
+            QVERIFY2(page.contains(QStringLiteral("－%1－").arg(i + 1)), qPrintable(page.right(200)));
+        }
+        // The long subject whole, on one line.
+        QVERIFY(testsupport::pdfText(pdf, true).contains(longName));
+    }
+
     void cashLinesGoToCsvInTheChosenEncoding()
     {
         Fixture f(book());

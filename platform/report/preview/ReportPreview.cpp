@@ -60,7 +60,7 @@ ReportPreview::ReportPreview(PreparedReport report, const QString& title,
     bar->addSpacing(12);
     ButtonWholePage = button(this, bar, QStringLiteral("ButtonWholePage"), QStringLiteral("ページ全体"));
     ButtonPageWidth = button(this, bar, QStringLiteral("ButtonPageWidth"), QStringLiteral("ページ幅"));
-    ButtonActualSize = button(this, bar, QStringLiteral("ButtonActualSize"), QStringLiteral("100%"));
+    ButtonActualSize = button(this, bar, QStringLiteral("ButtonActualSize"), QStringLiteral("等倍"), QStringLiteral("実際の大きさ（100%）"));
     ButtonZoomOut = button(this, bar, QStringLiteral("ButtonZoomOut"), QStringLiteral("－"), QStringLiteral("縮小"));
     ButtonZoomIn = button(this, bar, QStringLiteral("ButtonZoomIn"), QStringLiteral("＋"), QStringLiteral("拡大"));
     LabelZoom = new QLabel(this);
