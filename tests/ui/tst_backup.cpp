@@ -25,17 +25,23 @@ private slots:
         QVERIFY(file->actions().contains(f.form->NBackup));
         QCOMPARE(f.form->NBackup->text(), QStringLiteral("バックアップ(&B)"));
 
-        f.form->NBackup->trigger();
-        // Not modal: while the copy is being made the main window takes a
-        // click and keys sent through the window system, which holds them
-        // back from a window under a modal one.
-        QVERIFY(f.form->FormBackup->isRunning());
-        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // The user is typing the weather when the backup starts.
         QWindow* window = f.form->windowHandle();
         QTest::mouseClick(window, Qt::LeftButton, {},
                           f.form->DBRetEditOtenki->mapTo(f.form.get(), f.form->DBRetEditOtenki->rect().center()));
-        for (const char c : {'h', 'a', 'r', 'e'}) QTest::keyClick(window, c);
-        QVERIFY(f.form->FormBackup->isRunning());
+        QTRY_VERIFY(f.form->DBRetEditOtenki->hasFocus());
+        f.form->NBackup->trigger();
+        // Not modal: while the progress window is up the main window takes keys
+        // sent through the window system, which holds them back from a window
+        // under a modal one. The end of the copy is told through the event
+        // loop, which nothing has entered yet: the first key is handled while
+        // the copy is still under way, however fast it is made.
+        QVERIFY(f.form->FormBackup->isVisible());
+        QVERIFY(f.dialogs.texts().isEmpty());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QTest::keyClick(window, 'h');
+        QCOMPARE(f.form->DBRetEditOtenki->text(), QStringLiteral("h"));
+        for (const char c : {'a', 'r', 'e'}) QTest::keyClick(window, c);
         QCOMPARE(f.form->DBRetEditOtenki->text(), QStringLiteral("hare"));
         QTRY_COMPARE(f.dialogs.texts().size(), 1);
         const QString copy = f.home.filePath(QStringLiteral("Documents/DabrenaFB/Backup/DABRENA-2026-12-13.fbk"));
