@@ -3,6 +3,13 @@
 #include "platform/widgets/AppInfo.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
@@ -46,11 +53,22 @@ HelpViewer::HelpViewer(const QUrl& contents, QWidget* parent) : QWidget(parent, 
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
     m_browser->setOpenExternalLinks(true);
 
+    m_hits = new QListWidget(this);
+    m_hits->setObjectName(QStringLiteral("HelpHits"));
+    m_hits->setToolTip(QStringLiteral("検索した言葉のあるページ"));
+    m_hits->hide();
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("HelpSplitter"));
+    split->addWidget(m_hits);
+    split->addWidget(m_browser);
+    split->setStretchFactor(1, 1);
+    split->setSizes({200, 600});
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(m_browser);
+    layout->addWidget(split, 1);
 
     connect(m_contents, &QAction::triggered, this, [this] { m_browser->setSource(m_home); });
     connect(m_back, &QAction::triggered, m_browser, &QTextBrowser::backward);
@@ -61,6 +79,8 @@ HelpViewer::HelpViewer(const QUrl& contents, QWidget* parent) : QWidget(parent, 
     connect(m_find, &QLineEdit::returnPressed, this, &HelpViewer::findNext);
     connect(m_find, &QLineEdit::textChanged, m_findResult, &QLabel::clear);
     connect(findNextAction, &QAction::triggered, this, &HelpViewer::findNext);
+    connect(m_hits, &QListWidget::itemClicked, this, &HelpViewer::openHit);
+    connect(m_hits, &QListWidget::itemActivated, this, &HelpViewer::openHit);
     auto* findShortcut = new QShortcut(QKeySequence::Find, this);
     connect(findShortcut, &QShortcut::activated, this, [this] {
         m_find->setFocus();
@@ -75,6 +95,7 @@ bool HelpViewer::findNext()
 {
     const QString text = m_find->text();
     if (text.isEmpty()) return false;
+    if (text != m_listed) listPagesWith(text);
     bool found = m_browser->find(text);
     if (!found) {
         // From the top once more: the text may be above the cursor.
@@ -83,8 +104,43 @@ bool HelpViewer::findNext()
         m_browser->setTextCursor(top);
         found = m_browser->find(text);
     }
-    m_findResult->setText(found ? QString() : QStringLiteral(" 「%1」はこのページにありません。").arg(text));
+    if (found) m_findResult->clear();
+    else if (m_hits->count() > 0) m_findResult->setText(QStringLiteral(" 「%1」はこのページにありません。左のページにあります。").arg(text));
+    else m_findResult->setText(QStringLiteral(" 「%1」はこのページにありません。").arg(text));
     return found;
+}
+
+void HelpViewer::listPagesWith(const QString& text)
+{
+    m_listed = text;
+    m_hits->clear();
+    static const QRegularExpression titleTag(QStringLiteral("<title>([^<]*)</title>"));
+    const QDir guide = QFileInfo(m_home.toLocalFile()).dir();
+    for (const QString& name : guide.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+        QFile file(guide.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString html = QString::fromUtf8(file.readAll());
+        QTextDocument page;
+        page.setHtml(html);
+        const qsizetype times = page.toPlainText().count(text, Qt::CaseInsensitive);
+        if (times == 0) continue;
+        const QString title = titleTag.match(html).captured(1);
+        auto* item = new QListWidgetItem(QStringLiteral("%1（%2か所）").arg(title.isEmpty() ? name : title).arg(times), m_hits);
+        item->setData(Qt::UserRole, QUrl::fromLocalFile(guide.filePath(name)));
+    }
+    m_hits->setVisible(m_hits->count() > 0);
+}
+
+void HelpViewer::openHit()
+{
+    QListWidgetItem* item = m_hits->currentItem();
+    if (!item) return;
+    const QUrl page = item->data(Qt::UserRole).toUrl();
+    if (m_browser->source() != page) m_browser->setSource(page);
+    QTextCursor top = m_browser->textCursor();
+    top.movePosition(QTextCursor::Start);
+    m_browser->setTextCursor(top);
+    findNext();
 }
 
 void HelpViewer::showTitle()

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -153,6 +154,37 @@ private slots:
 
             help->contentsAction()->trigger();
             QCOMPARE(browser->source().fileName(), QStringLiteral("index.html"));
+        });
+        QCOMPARE(dialogs.texts(), QStringList());
+    }
+
+    void findListsThePagesOfTheGuideThatHoldTheText()
+    {
+        ScriptedDialogs dialogs;
+        withHelp([&](widgets::HelpViewer* help) {
+            QVERIFY(help && help->isVisible());
+            QTextBrowser* browser = help->browser();
+            QListWidget* hits = help->hitsList();
+            QVERIFY(!hits->isVisible());
+            QLineEdit* find = help->findEdit();
+            find->setFocus();
+            testsupport::typeText(find, QStringLiteral("締め日"));
+            QTest::keyClick(find, Qt::Key_Return);
+            // Not on the contents page, but on the household page.
+            QCOMPARE(browser->source().fileName(), QStringLiteral("index.html"));
+            QCOMPARE(help->findChild<QLabel*>(QStringLiteral("HelpFindResult"))->text(),
+                     QStringLiteral(" 「締め日」はこのページにありません。左のページにあります。"));
+            QVERIFY(hits->isVisible());
+            QList<QListWidgetItem*> household = hits->findItems(QStringLiteral("家計簿：集計とCSV（"), Qt::MatchStartsWith);
+            QCOMPARE(household.size(), 1);
+            QTest::mouseClick(hits->viewport(), Qt::LeftButton, {}, hits->visualItemRect(household.first()).center());
+            QCOMPARE(browser->source().fileName(), QStringLiteral("household.html"));
+            QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("締め日"));
+            // Nowhere in the guide: no list.
+            find->clear();
+            testsupport::typeText(find, QStringLiteral("載っていない言葉"));
+            QTest::keyClick(find, Qt::Key_Return);
+            QVERIFY(!hits->isVisible());
         });
         QCOMPARE(dialogs.texts(), QStringList());
     }
