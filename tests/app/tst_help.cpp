@@ -14,10 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 using testsupport::ScriptedDialogs;
 using testsupport::TempHome;
@@ -111,6 +114,34 @@ private slots:
             QVERIFY2(used.contains(QStringLiteral("images/") + picture), qPrintable(picture));
             QVERIFY2(!QImage(guide.filePath(QStringLiteral("images/") + picture)).isNull(), qPrintable(picture));
         }
+    }
+
+    void everyMenuItemOfTheProgramIsNamedInTheGuide()
+    {
+        QString guideText;
+        const QDir guide(guideFolder());
+        for (const QString& page : guide.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+            QTextDocument document;
+            document.setHtml(read(guide.filePath(page)));
+            guideText += document.toPlainText();
+        }
+        QStringList missing;
+        whenMainWindowShown([&] {
+            const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+                for (QAction* action : menu->actions()) {
+                    if (action->isSeparator()) continue;
+                    // "日記を印刷する(&D)" is named "日記を印刷する" in the guide.
+                    const QString name = action->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|\\.\\.\\.|&")));
+                    if (!guideText.contains(name)) missing << name;
+                    if (action->menu()) walk(action->menu());
+                }
+            };
+            for (QAction* top : ui::FormDabrena->menuBar()->actions())
+                if (top->menu()) walk(top->menu());
+            ui::FormDabrena->close();
+        });
+        QCOMPARE(app::Startup::run({QStringLiteral("DabrenaFB")}), 0);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" / "))));
     }
 
     void helpShowsTheGuideWithContentsBackForwardAndFind()
