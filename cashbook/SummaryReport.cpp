@@ -57,6 +57,17 @@ QString fitted(const QString& label, double width)
     return fm.elidedText(label, Qt::ElideRight, (width - 2 * report::ReportObject{}.gapX) * report::TextLines::kDotsPerMm);
 }
 
+report::ReportObject text(const QString& name, const QRectF& rect, const QString& text,
+                          Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    report::ReportObject o;
+    o.name = name;
+    o.rect = rect;
+    o.text = text;
+    o.alignment = alignment;
+    return o;
+}
+
 report::ReportLayout layout(const QString& title, const QString& note, const report::PageSetup& page, double label)
 {
     report::ReportLayout l;
@@ -70,26 +81,13 @@ report::ReportLayout layout(const QString& title, const QString& note, const rep
     heading.kind = report::Band::Kind::PageHeader;
     heading.name = QStringLiteral("PageHeader1");
     heading.height = kHeaderHeight;
-    report::ReportObject name;
-    name.name = QStringLiteral("MemoTitle");
-    name.rect = QRectF(0, 0, width - 50, 8);
-    name.text = title;
+    report::ReportObject name = text(QStringLiteral("MemoTitle"), QRectF(0, 0, width - 50, 8), title);
     name.font = report::FontStyle{QStringLiteral("MS UI Gothic"), 14, true};
     name.ownFont = true;
     heading.objects.push_back(name);
-    report::ReportObject date;
-    date.name = QStringLiteral("MemoDate");
-    date.rect = QRectF(width - 50, 2, 50, 6);
-    date.text = QStringLiteral("[Date]");
-    date.alignment = Qt::AlignRight | Qt::AlignTop;
-    heading.objects.push_back(date);
-    if (!note.isEmpty()) {
-        report::ReportObject under;
-        under.name = QStringLiteral("MemoNote");
-        under.rect = QRectF(0, 7, width, 5);
-        under.text = note;
-        heading.objects.push_back(under);
-    }
+    heading.objects.push_back(
+        text(QStringLiteral("MemoDate"), QRectF(width - 50, 2, 50, 6), QStringLiteral("[Date]"), Qt::AlignRight | Qt::AlignTop));
+    if (!note.isEmpty()) heading.objects.push_back(text(QStringLiteral("MemoNote"), QRectF(0, 7, width, 5), note));
     l.bands.push_back(heading);
 
     report::Band data;
@@ -98,12 +96,11 @@ report::ReportLayout layout(const QString& title, const QString& note, const rep
     data.height = kRowHeight;
     data.dataSet = kDataset;
     for (int c = 0; c < kColumns; ++c) {
-        report::ReportObject o;
-        o.name = QStringLiteral("MemoC%1").arg(c);
-        o.rect = QRectF(c == 0 ? 0 : label + (c - 1) * cell, 0, c == 0 ? label : cell, kRowHeight);
-        o.text = QStringLiteral("[%1.\"C%2\"]").arg(kDataset).arg(c);
+        report::ReportObject o = text(QStringLiteral("MemoC%1").arg(c),
+                                      QRectF(c == 0 ? 0 : label + (c - 1) * cell, 0, c == 0 ? label : cell, kRowHeight),
+                                      QStringLiteral("[%1.\"C%2\"]").arg(kDataset).arg(c),
+                                      (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         o.frame = report::Frame::all();
-        o.alignment = (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
         data.objects.push_back(o);
     }
     l.bands.push_back(data);
@@ -112,12 +109,8 @@ report::ReportLayout layout(const QString& title, const QString& note, const rep
     footer.kind = report::Band::Kind::PageFooter;
     footer.name = QStringLiteral("PageFooter1");
     footer.height = kFooterHeight;
-    report::ReportObject number;
-    number.name = QStringLiteral("MemoPage");
-    number.rect = QRectF(0, 1, width, 5);
-    number.text = QStringLiteral("－ [Page] －");
-    number.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    footer.objects.push_back(number);
+    footer.objects.push_back(
+        text(QStringLiteral("MemoPage"), QRectF(0, 1, width, 5), QStringLiteral("－ [Page] －"), Qt::AlignHCenter | Qt::AlignTop));
     l.bands.push_back(footer);
     return l;
 }

@@ -24,6 +24,22 @@ const Band* ReportLayout::band(Band::Kind kind) const
     return nullptr;
 }
 
+QFont FontStyle::toQFont() const
+{
+    QFont f(family);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
+FontStyle FontStyle::from(const QFont& font, double pointSize)
+{
+    return FontStyle{font.family(), font.pointSizeF() > 0 ? font.pointSizeF() : pointSize, font.bold(), font.italic(),
+                     font.underline()};
+}
+
 QString bandKindName(Band::Kind kind)
 {
     switch (kind) {

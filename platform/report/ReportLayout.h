@@ -37,6 +37,11 @@ struct FontStyle {
     bool underline = false;
 
     bool operator==(const FontStyle&) const = default;
+
+    // As a font of its point size, for a font dialog.
+    QFont toQFont() const;
+    // A font dialog's choice; one without a point size keeps `pointSize`.
+    static FontStyle from(const QFont& font, double pointSize);
 };
 
 struct ReportObject {

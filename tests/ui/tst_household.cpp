@@ -55,6 +55,18 @@ QStringList book()
             line("2026-12-10", "100", "ケーキ", "NULL", "3000")};
 }
 
+// `count` subjects from code `firstCode` on, named `name` and a number, each with a line of 1 in March.
+QStringList manySubjects(int count, int firstCode, const QString& name)
+{
+    QStringList statements;
+    for (int i = 1; i <= count; ++i) {
+        const QString code = QString::number(firstCode + i);
+        statements << QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('%1', '%2%3')").arg(code, name).arg(i)
+                   << QStringLiteral("INSERT INTO KINSEN (\"DATE\", CODE, TEKIYOU, SHUKKIN) VALUES ('2026-03-03', '%1', 'x', 1)").arg(code);
+    }
+    return statements;
+}
+
 QString text(const QAbstractItemModel* model, int row, int column)
 {
     return model->data(model->index(row, column)).toString();
@@ -156,13 +168,7 @@ private slots:
 
     void thePeriodAndTheTotalsStayInViewAcrossManySubjects()
     {
-        QStringList statements = book();
-        for (int i = 1; i <= 40; ++i) {
-            statements << QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('%1', '雑貨その他いろいろ%2')").arg(500 + i).arg(i)
-                       << line("2026-03-03", "100", "x", "NULL", "1").replace(QStringLiteral("'100'"),
-                                                                               QStringLiteral("'%1'").arg(500 + i));
-        }
-        Fixture f(statements);
+        Fixture f(book() + manySubjects(40, 500, QStringLiteral("雑貨その他いろいろ")));
         f.show();
         f.pick(QDate(2026, 12, 10));
         whenShown<ui::TFormSummary>([&](ui::TFormSummary& w) {
@@ -231,12 +237,7 @@ private slots:
         const QString longName = QStringLiteral("とても長い科目の名前その他いろいろ雑貨");
         statements << QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('500', '%1')").arg(longName)
                    << line("2026-03-03", "500", "x", "NULL", "1");
-        for (int i = 1; i <= 60; ++i) {
-            statements << QStringLiteral("INSERT INTO KAMOKU (CODE, KAMOKU) VALUES ('%1', '科目%2')").arg(600 + i).arg(i)
-                       << line("2026-03-03", "100", "x", "NULL", "1").replace(QStringLiteral("'100'"),
-                                                                               QStringLiteral("'%1'").arg(600 + i));
-        }
-        Fixture f(statements);
+        Fixture f(statements + manySubjects(60, 600, QStringLiteral("科目")));
         f.show();
         f.pick(QDate(2026, 12, 10));
         const QString pdf = f.home.filePath(QStringLiteral("集計.pdf"));

@@ -190,16 +190,11 @@ void PropertyPanel::showFont(const FontStyle& font)
 
 void PropertyPanel::chooseFont()
 {
-    QFont current(m_fontFamily);
-    current.setPointSizeF(SpinFontSize->value());
-    current.setBold(CheckBold->isChecked());
-    current.setItalic(CheckItalic->isChecked());
-    current.setUnderline(CheckUnderline->isChecked());
-    const std::optional<widgets::FontChoice> chosen = widgets::Dialogs::chooseFont({current, QColor()}, this);
+    const FontStyle shown{m_fontFamily, SpinFontSize->value(), CheckBold->isChecked(), CheckItalic->isChecked(),
+                          CheckUnderline->isChecked()};
+    const std::optional<widgets::FontChoice> chosen = widgets::Dialogs::chooseFont({shown.toQFont(), QColor()}, this);
     if (!chosen) return;
-    const QFont& f = chosen->font;
-    showFont(FontStyle{f.family(), f.pointSizeF() > 0 ? f.pointSizeF() : SpinFontSize->value(), f.bold(), f.italic(),
-                       f.underline()});
+    showFont(FontStyle::from(chosen->font, shown.pointSize));
     // A font chosen is the text's own.
     CheckOwnFont->setChecked(true);
 }

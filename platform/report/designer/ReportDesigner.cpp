@@ -328,13 +328,9 @@ void ReportDesigner::pageSetup()
         widgets::Dialogs::warning(QStringLiteral("余白が用紙に対して大きすぎます。"), this);
         return;
     }
-    QFont current(m_layout.page.font.family);
-    current.setPointSizeF(m_layout.page.font.pointSize);
-    if (const std::optional<widgets::FontChoice> chosen = widgets::Dialogs::chooseFont({current, QColor()}, this)) {
-        const QFont& font = chosen->font;
-        page.font = FontStyle{font.family(), font.pointSizeF() > 0 ? font.pointSizeF() : page.font.pointSize,
-                              font.bold(), font.italic(), font.underline()};
-    }
+    if (const std::optional<widgets::FontChoice> chosen =
+            widgets::Dialogs::chooseFont({m_layout.page.font.toQFont(), QColor()}, this))
+        page.font = FontStyle::from(chosen->font, page.font.pointSize);
     const ReportLayout before = m_layout;
     m_layout.page = page;
     Canvas->layoutReplaced();
